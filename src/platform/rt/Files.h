@@ -1,0 +1,25 @@
+// File helpers: the program folder, DOS-style name lookup, block copy.
+#pragma once
+
+#include <QString>
+
+namespace rt {
+
+// The folder of the program file with a trailing '/'. The environment variable
+// VIRDO_PROGRAMMVERZEICHNIS overrides it (tests, read-only installs).
+QString programDir();
+
+// An existing file or folder whose exact name is missing is found without
+// regard to case, component by component (a project copied from Windows may
+// hold "studied.dbf" where the program asks for "STUDIED.DBF"). Returns the
+// path as it exists on disk, or `path` unchanged when nothing matches.
+QString resolveCase(const QString& path);
+bool existsNoCase(const QString& path);
+
+// Copies `from` to `to` in blocks of `blockSize` bytes, replacing `to`. A copy
+// of a file onto itself does nothing. A read or write failure (a full disk
+// included) raises IoError; the target is then removed, never left half
+// written under its name.
+void copyFileBlocks(const QString& from, const QString& to, int blockSize = 2048);
+
+}  // namespace rt
