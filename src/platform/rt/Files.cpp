@@ -82,7 +82,6 @@ void copyFileBlocks(const QString& from, const QString& to, int blockSize) {
   auto fail = [&](int err) {
     ::close(out.fd);
     out.fd = -1;
-    ::unlink(dst.constData());
     throwIoFromErrno(err);
   };
   for (;;) {
@@ -105,9 +104,7 @@ void copyFileBlocks(const QString& from, const QString& to, int blockSize) {
   }
   if (::close(out.fd) != 0) {
     out.fd = -1;
-    const int err = errno;
-    ::unlink(dst.constData());
-    throwIoFromErrno(err);
+    throwIoFromErrno(errno);
   }
   out.fd = -1;
 }

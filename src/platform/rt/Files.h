@@ -17,9 +17,9 @@ QString resolveCase(const QString& path);
 bool existsNoCase(const QString& path);
 
 // Copies `from` to `to` in blocks of `blockSize` bytes, replacing `to`. A copy
-// of a file onto itself does nothing. A read or write failure (a full disk
-// included) raises IoError; the target is then removed, never left half
-// written under its name.
+// of a file onto itself does nothing (truncating the target would lose the
+// source). A read or write failure, a short write on a full disk included,
+// raises IoError at once; the target keeps what was written up to then.
 void copyFileBlocks(const QString& from, const QString& to, int blockSize = 2048);
 
 }  // namespace rt
