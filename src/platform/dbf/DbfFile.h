@@ -1,0 +1,195 @@
+// dBASE table files: the .DBF table, its .DBT memo/BLOB file and the tag count
+// of a production .MDX index.
+//
+// One DbfFile object exists per file (by canonical path) while anybody holds
+// it; every cursor of the dataset layer and the SQL module share it, so a write
+// through one is seen by all at their next read. Every change is written
+// through to the files before the call returns.
+//
+// ---------------------------------------------------------------------------
+// File format (all integers little-endian)
+//
+// .DBF header, 32 bytes:
+//   0      version: 0x03 plain table; 0x83 with a dBASE III memo file;
+//          0x8B with a dBASE IV memo file; 0x30 and 0xF5 are read as well.
+//          (bits 0-2 are the level, bit 3 "memo", bit 7 "memo file")
+//   1..3   date of last update: year-1900, month, day
+//   4..7   number of records (uint32), deleted ones included
+//   8..9   header length (uint16): 32 + 32 * fields + 1 (+ 263 for 0x30)
+//   10..11 record length (uint16): 1 (deleted flag) + sum of field lengths
+//   12..27 reserved (14: incomplete transaction, 15: encryption flag)
+//   28     1 when a production .MDX index exists (same name, .MDX)
+//   29     code page: 0x01 DOS 437, 0x02 DOS 850, 0x03 Windows 1252;
+//          anything else (0 included) reads as Windows 1252
+//   30..31 reserved
+// Field descriptors, 32 bytes each, then the terminator 0x0D:
+//   0..10  name, ASCII, padded with 0x00
+//   11     type: C text, N numeric, F float, D date (YYYYMMDD), L logical,
+//          M memo, B binary, G OLE (opaque bytes)
+//   12..15 reserved (displacement in some writers; ignored)
+//   16     length; for C the high byte of a length > 255 may stand in 17
+//          (only when reading, and only from writers that do it)
+//   17     decimal count (N, F)
+//   18..31 reserved (31: production index tag flag)
+// Records from the header length on, each `record length` bytes:
+//   0      ' ' live, '*' deleted
+//   1..    the fields in descriptor order, as text:
+//          C  Windows-1252, padded with blanks
+//          N/F right-aligned number with `decimals` digits after '.', blank
+//             when the value is empty
+//          D  YYYYMMDD, blank when empty;  L  'T'/'F' ('Y','N','?' read)
+//          M/B/G  the first block number in the .DBT, right-aligned decimal,
+//             blank when there is no memo (a 4-byte binary block number,
+//             as level-7 writers use, is read as well)
+// Optional end-of-file byte 0x1A after the last record.
+//
+// .DBT memo file, blocks of `block size` bytes, block 0 is the header:
+//   0..3   next free block (uint32)
+//   dBASE III: block size 512; a text runs from its first block until the
+//          byte 0x1A (two of them are written after it)
+//   dBASE IV:  4..7 reserved, 8..15 file name, 16..19 0x00 0x00 0x02 0x01,
+//          20..21 block size (uint16), rest of block 0 zeros. Each memo starts
+//          a block with FF FF 08 00, then its length (uint32) counting these
+//          8 bytes, then the bytes: binary-safe (0x00 and 0x1A are data).
+// We write block size 512.
+//
+// ---------------------------------------------------------------------------
+// Limits (chosen on purpose; create() and rebuild() refuse to pass them with a
+// DbfError that names the limit):
+//   field name   1..10 characters: letters, digits, '_', first a letter;
+//                stored upper case; unique ignoring case
+//   C            length 1..254
+//   N, F         length 1..20, decimals 0..length-2 (0 when length < 3)
+//   D 8, L 1, M/B/G 10 (their lengths are fixed; a given length is ignored)
+//   fields       1..1024 (result tables reach 3 + 1000 columns)
+//   record       at most 32767 bytes, deleted flag included
+//
+// Writing: a table without M/B/G fields is a plain 0x03 file that any program
+// reads; with them it is 0x8B and its .DBT has the dBASE IV layout above. The
+// code-page byte says Windows 1252 and texts are stored in it. MDX files are
+// never written: the first write to a table whose production-index flag is
+// set clears the flag, so no program trusts a stale index.
+//
+// Reading a corrupt or truncated file gives a DbfError, never a read out of
+// bounds.
+//
+// Not thread-safe: the program uses a table from one thread at a time.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/rt/CodePage.h"
+#include "platform/rt/Errors.h"
+
+namespace dbf {
+
+// Limits, see above.
+constexpr int kMaxFieldName = 10;
+constexpr int kMaxCharLength = 254;
+constexpr int kMaxNumLength = 20;
+constexpr int kMaxFields = 1024;
+constexpr int kMaxRecordLength = 32767;
+constexpr int kMemoBlockSize = 512;
+
+struct FieldDef {
+  QString name;   // upper case once in a file
+  char type = 'C';  // 'C','N','F','D','L','M','B','G'
+  int length = 0;
+  int decimals = 0;
+
+  friend bool operator==(const FieldDef&, const FieldDef&) = default;
+};
+
+// A database error: German text that names the file (and the field).
+class DbfError : public rt::Error {
+  using rt::Error::Error;
+};
+
+class DbfFile {
+ public:
+  // Opens an existing table. A name without extension means ".DBF"; the file
+  // is found without regard to case. The shared object of that path is
+  // returned when one is open already. DbfError when missing or corrupt.
+  static std::shared_ptr<DbfFile> open(const QString& path);
+  // Creates a new empty table with exactly the name given (".DBF" added when
+  // there is no extension), replacing an existing one and its memo file
+  // atomically. Objects still holding the old table see the new one.
+  static std::shared_ptr<DbfFile> create(const QString& path, const QList<FieldDef>& fields);
+  // Removes the .DBF with its .DBT and .MDX. DbfError when it does not exist.
+  static void drop(const QString& path);
+  static bool exists(const QString& path);
+  // Copies a table with its memo file to a new name (replacing `to`); the
+  // copy is made under a temporary name and renamed into place. The production
+  // index flag is not copied (the .MDX is not).
+  static void copy(const QString& from, const QString& to);
+  // ".DBF" added when the name has no extension, case resolved against the
+  // disk, made absolute and canonical (for files that do not exist yet:
+  // absolute and cleaned).
+  static QString normalizePath(const QString& path);
+  // Checks a field list against the limits; returns it with names upper case
+  // and the fixed lengths filled in. DbfError naming the limit.
+  static QList<FieldDef> checkedFields(const QList<FieldDef>& fields, const QString& path);
+
+  ~DbfFile();
+  DbfFile(const DbfFile&) = delete;
+  DbfFile& operator=(const DbfFile&) = delete;
+
+  QString path() const;
+  QString memoPath() const;  // empty when the table has no memo file
+  const QList<FieldDef>& fields() const;
+  int fieldIndex(const QString& name) const;  // ASCII case-insensitive, -1 when missing
+  int recordCount() const;                    // deleted records included
+  int recordLength() const;
+  rt::CodePage codePage() const;
+  quint8 version() const;
+
+  bool isDeleted(int rec) const;  // rec is 0-based; DbfError when out of range
+  // C: QString, trailing blanks trimmed; N/F: double, null when blank;
+  // D: QDate, null when blank; L: bool, null when blank or '?';
+  // M: QString (CR LF as stored); B, G: QByteArray (null when none).
+  QVariant value(int rec, int field) const;
+  QList<QVariant> record(int rec) const;
+
+  // Write through: memo blocks first, then the record, then the header's
+  // record count. A null QVariant writes an empty field. Values are converted
+  // to the field's kind (a number from text, text from a number, ...); a text
+  // longer than a C field is cut to its length; a value that cannot be
+  // converted, or a number too wide for its field, raises DbfError naming
+  // the field. Fewer values than fields leave the rest empty.
+  int append(const QList<QVariant>& values);  // returns the new record number
+  void update(int rec, const QList<QVariant>& values);
+  void setValue(int rec, int field, const QVariant& value);
+  void setDeleted(int rec, bool deleted);
+  // All records (and memos) gone: a new empty file is renamed over the old.
+  void empty();
+  // New structure; rows, deleted flags and memos kept by column name (ASCII
+  // case-insensitive), values converted where possible and left empty where
+  // not. Built under a temporary name and renamed over the old files.
+  void rebuild(const QList<FieldDef>& newFields);
+
+  // Number of tags of the production .MDX (header byte 28 set and the file
+  // readable), 0 without one.
+  int indexCount() const;
+  // Increases on every change through this object, so cursors know to re-read.
+  quint64 generation() const;
+
+ private:
+  struct Impl;
+  explicit DbfFile(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> d;
+  friend struct Registry;
+};
+
+namespace detail {
+// Test hook: when set, called at named steps of the replace-by-rename writers
+// ("empty", "rebuild", "copy", "create") after the new file is written and
+// before it is renamed into place; a throw from it must leave the old table
+// intact.
+extern void (*failureHook)(const char* step);
+}  // namespace detail
+
+}  // namespace dbf
