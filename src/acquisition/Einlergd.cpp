@@ -1,0 +1,11 @@
+#include "acquisition/Einlergd.h"
+
+#include "ui_Einlergd.h"
+
+TEinleseErgDlg* EinleseErgDlg = nullptr;
+
+TEinleseErgDlg::TEinleseErgDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TEinleseErgDlg>()) {
+  ui->setupUi(this);
+}
+
+TEinleseErgDlg::~TEinleseErgDlg() = default;

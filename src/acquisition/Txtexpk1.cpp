@@ -1,0 +1,11 @@
+#include "acquisition/Txtexpk1.h"
+
+#include "ui_Txtexpk1.h"
+
+TTxtExpKonfAuswDlg* TxtExpKonfAuswDlg = nullptr;
+
+TTxtExpKonfAuswDlg::TTxtExpKonfAuswDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTxtExpKonfAuswDlg>()) {
+  ui->setupUi(this);
+}
+
+TTxtExpKonfAuswDlg::~TTxtExpKonfAuswDlg() = default;

@@ -1,0 +1,11 @@
+#include "acquisition/Txtexpkf.h"
+
+#include "ui_Txtexpkf.h"
+
+TTxtExpKonfigDlg* TxtExpKonfigDlg = nullptr;
+
+TTxtExpKonfigDlg::TTxtExpKonfigDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTxtExpKonfigDlg>()) {
+  ui->setupUi(this);
+}
+
+TTxtExpKonfigDlg::~TTxtExpKonfigDlg() = default;

@@ -1,0 +1,17 @@
+#include "acquisition/Zdlg.h"
+
+#include "ui_Zdlg.h"
+
+TZDialog* ZDialog = nullptr;
+
+TZDialog::TZDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TZDialog>()) {
+  ui->setupUi(this);
+}
+
+TZDialog::~TZDialog() = default;
+
+// Nothing to check until the settings are built: never valid.
+bool TZDialog::AngabenPruefen() { return false; }
+
+// Nothing to check until the settings are built: never valid.
+bool TZDialog::AngabenGueltig() { return false; }

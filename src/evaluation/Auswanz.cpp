@@ -1,0 +1,11 @@
+#include "evaluation/Auswanz.h"
+
+#include "ui_Auswanz.h"
+
+TAuswAnzeigenDlg* AuswAnzeigenDlg = nullptr;
+
+TAuswAnzeigenDlg::TAuswAnzeigenDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAuswAnzeigenDlg>()) {
+  ui->setupUi(this);
+}
+
+TAuswAnzeigenDlg::~TAuswAnzeigenDlg() = default;

@@ -1,0 +1,11 @@
+#include "evaluation/Auswkonf.h"
+
+#include "ui_Auswkonf.h"
+
+TAuswertungsKonfDlg* AuswertungsKonfDlg = nullptr;
+
+TAuswertungsKonfDlg::TAuswertungsKonfDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAuswertungsKonfDlg>()) {
+  ui->setupUi(this);
+}
+
+TAuswertungsKonfDlg::~TAuswertungsKonfDlg() = default;

@@ -1,0 +1,11 @@
+#include "evaluation/Txtausk.h"
+
+#include "ui_Txtausk.h"
+
+TTextAuswKonfDlg* TextAuswKonfDlg = nullptr;
+
+TTextAuswKonfDlg::TTextAuswKonfDlg(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTextAuswKonfDlg>()) {
+  ui->setupUi(this);
+}
+
+TTextAuswKonfDlg::~TTextAuswKonfDlg() = default;
