@@ -102,6 +102,8 @@ class Port {
   // Texts of the follow-up boxes of the file dialogs.
   static QString createPromptText(const QString& path);
   static QString replacePromptText(const QString& path);
+  // Error box when a file that must exist does not.
+  static QString notFoundText(const QString& path);
 
  protected:
   // The bare dialogs, before default extension and follow-up boxes.
@@ -115,6 +117,10 @@ class Port {
 
 // Appends the default extension to a chosen name without one.
 QString withDefaultExtension(const QString& path, const QString& extension);
+
+// Qt name filters ("VR-Datei (*.VR)") from the "Description|pattern" form;
+// several patterns of one entry are separated by ';'.
+QStringList qtNameFilters(const QString& filter);
 
 // Runs an event handler; an exception that leaves it is shown through the
 // port in an error box instead of ending the program.
