@@ -47,6 +47,7 @@ void HelpWindow::showFile(const QString& file, const QString& anchor) {
 
 bool HelpWindow::search(const QString& keyword) {
   searchField_->setText(keyword);
+  searchField_->setFocus();
   browser_->moveCursor(QTextCursor::Start);
   return !keyword.isEmpty() && browser_->find(keyword);
 }

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
 
 #include "platform/rt/Errors.h"
 #include "platform/rt/Files.h"
@@ -96,6 +99,13 @@ QStringList qtNameFilters(const QString& filter) {
     result << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
   }
   return result;
+}
+
+void installHelpContext(QWidget* window, int context) {
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  f1->setContext(Qt::WindowShortcut);
+  QObject::connect(f1, &QShortcut::activated, window,
+                   [context] { guarded([context] { Port::instance().showHelpContext(context); }); });
 }
 
 void guarded(const std::function<void()>& handler) {

@@ -17,6 +17,7 @@
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 namespace ui {
 
@@ -125,6 +126,9 @@ QStringList qtNameFilters(const QString& filter);
 // Runs an event handler; an exception that leaves it is shown through the
 // port in an error box instead of ending the program.
 void guarded(const std::function<void()>& handler);
+
+// F1 in `window` (and its children) opens help context `context`.
+void installHelpContext(QWidget* window, int context);
 
 // Hourglass for the lifetime of the object (also when an exception leaves).
 class Hourglass {

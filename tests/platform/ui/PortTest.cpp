@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QShortcut>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include "platform/rt/Errors.h"
@@ -277,4 +279,20 @@ TEST(QtPortTest, FailedStartIsReported) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST(HelpContextTest, F1OpensTheWindowsContext) {
+  ScriptedPort port;
+  QWidget a, b;
+  ui::installHelpContext(&a, 3);
+  ui::installHelpContext(&b, 2000);
+  for (QWidget* w : {&a, &b}) {
+    auto* sc = w->findChild<QShortcut*>();
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->key(), QKeySequence(Qt::Key_F1));
+    emit sc->activated();
+  }
+  EXPECT_EQ(port.texts(Kind::HelpContext), QStringList({"3", "2000"}));
+}
 }  // namespace
