@@ -9,8 +9,9 @@
 //   long item    255, 16-bit length W != FFFF, W bytes   from a stream only
 //   object item  255, FFFF, reference to an owned list   SetObjekt/SetObjektItem
 // Stream form of one item (PutItem/GetItem): 0 for an absent item, otherwise
-// the form's bytes; an object item is followed by the owned list in Store form
-// (Count, Limit, Delta as 16-bit little-endian words, then each item).
+// the form's bytes; an object item is followed by a byte 1 and the owned list
+// in Store form (Count, Limit, Delta as 16-bit little-endian words, then each
+// item), or by a byte 0 when it holds no object.
 #pragma once
 
 #include <QByteArray>
