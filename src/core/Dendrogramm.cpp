@@ -1,0 +1,260 @@
+// The clustering of data sets and the cut of its dendrogram.
+#include "core/Dendrogramm.h"
+
+#include <QString>
+#include <exception>
+
+#include "core/Cluster.h"
+#include "core/Matrix.h"
+#include "platform/rt/Arith.h"
+#include "platform/rt/Errors.h"
+
+namespace {
+
+[[noreturn]] void indexFehler(int Index) {
+  throw rt::Error(QStringLiteral("Listenindex außerhalb des gültigen Bereichs (%1)").arg(Index));
+}
+
+}  // namespace
+
+// --- TPaare -----------------------------------------------------------------
+
+TPaar& TPaare::At(int Index) {
+  if (Index < 0 || Index >= Count()) indexFehler(Index);
+  return items_[static_cast<std::size_t>(Index)];
+}
+
+const TPaar& TPaare::At(int Index) const {
+  if (Index < 0 || Index >= Count()) indexFehler(Index);
+  return items_[static_cast<std::size_t>(Index)];
+}
+
+void TPaare::Kinder(int Index, std::int16_t& A, std::int16_t& B) const {
+  const TPaar& p = At(Index);
+  A = p.A;
+  B = p.B;
+}
+
+void TPaare::SetKinder(int Index, std::int16_t A, std::int16_t B) {
+  TPaar& p = At(Index);
+  p.A = A;
+  p.B = B;
+}
+
+void TPaare::BlaetterAnlegen(int n) {
+  for (int i = 0; i < n; ++i) NeuesPaar(static_cast<std::int16_t>(i), -1, *this);
+}
+
+// --- TDendrogramm -------------------------------------------------------------
+
+TPaare& TDendrogramm::At(int Index) {
+  if (Index < 0 || Index >= Count()) indexFehler(Index);
+  return *levels_[static_cast<std::size_t>(Index)];
+}
+
+const TPaare& TDendrogramm::At(int Index) const {
+  if (Index < 0 || Index >= Count()) indexFehler(Index);
+  return *levels_[static_cast<std::size_t>(Index)];
+}
+
+void TDendrogramm::Insert(std::unique_ptr<TPaare> Ebene) { levels_.push_back(std::move(Ebene)); }
+
+void TDendrogramm::AtPut(int Index, std::unique_ptr<TPaare> Ebene) {
+  if (Index < 0 || Index >= Count()) indexFehler(Index);
+  levels_[static_cast<std::size_t>(Index)] = std::move(Ebene);
+}
+
+// --- the analysis ---------------------------------------------------------------
+
+void NeuesPaar(std::int16_t A, std::int16_t B, TPaare& E) {
+  TPaar p;
+  p.A = A;
+  p.B = B;
+  E.Insert(p);
+}
+
+bool MatrixPruefen(TMatrix* M) {
+  if (M == nullptr || M->Zeilenzahl < 3 || M->Spaltenzahl != M->Zeilenzahl) return false;
+  for (std::int16_t i = 0; i < M->Zeilenzahl; ++i)
+    for (std::int16_t j = 0; j < M->Spaltenzahl; ++j)
+      if (M->Wert(i, j).value() < 0) M->SetWert(i, j, rt::Real6());
+  return true;
+}
+
+void EinzelCluster(const TMatrix& M, TCluster& P) {
+  for (std::int16_t i = 0; i < M.Zeilenzahl; ++i) P.Hinzufuegen(i, i);
+}
+
+bool GegenseitigNaechste(rt::Real6 d1, rt::Real6 d2) {
+  long double diff = d1.ext() - d2.ext();
+  if (diff < 0) diff = -diff;
+  return diff < 1e-6L;
+}
+
+void NaechsterNachbar(const TMatrix& CD, std::int16_t r, std::int16_t& Partner,
+                      rt::Real6& Distanz) {
+  // Column r, not row r: with "<=" the last of equal values wins, which keeps
+  // the nearest-neighbour relation free of cycles of three or more clusters.
+  const std::int16_t m = CD.Zeilenzahl;
+  rt::Real6 best = r != 0 ? CD.Wert(0, r) : CD.Wert(1, 0);
+  std::int16_t partner = 0;
+  for (std::int16_t k = 0; k < m; ++k) {
+    if (k == r) continue;
+    const rt::Real6 v = CD.Wert(k, r);
+    if (v.value() <= best.value()) {
+      best = v;
+      partner = k;
+    }
+  }
+  Partner = partner;
+  Distanz = best;
+}
+
+void ClusterRunde(const TMatrix& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E) {
+  const std::int16_t m = P.Anzahl();
+  TMatrix CD(m, m);
+  for (std::int16_t a = 0; a < m; ++a) {
+    for (std::int16_t b = 0; b < m; ++b) {
+      if (a == b) {
+        CD.SetWert(a, a, M.Wert(a, a));  // never read
+        continue;
+      }
+      rt::Real6 summe;
+      long terme = 0;
+      const std::int16_t na = P.Groesse(a);
+      const std::int16_t nb = P.Groesse(b);
+      for (std::int16_t i = 0; i < na; ++i) {
+        const std::int16_t x = P.Element(a, i);
+        for (std::int16_t j = 0; j < nb; ++j) {
+          const std::int16_t y = P.Element(b, j);
+          summe = rt::store(summe.ext() + M.Wert(x, y).ext());
+          ++terme;
+        }
+      }
+      if (terme > 0) CD.SetWert(a, b, rt::store(rt::div(summe.ext(), terme)));
+    }
+  }
+
+  for (std::int16_t r = 0; r < m; ++r) {
+    std::int16_t p = 0, q = 0;
+    rt::Real6 d1, d2;
+    NaechsterNachbar(CD, r, p, d1);
+    NaechsterNachbar(CD, p, q, d2);
+    if (q == r && GegenseitigNaechste(d1, d2)) {
+      // The pair's node is appended when its smaller index is visited.
+      if (r < p) {
+        NeuesPaar(p, r, E);
+        E.SetDistanz(E.Count() - 1, d1);
+        if (d1.value() < Schwelle.value()) ++E.UnterSchwelle;
+      }
+    } else {
+      NeuesPaar(r, -1, E);
+    }
+  }
+}
+
+void ClusterVereinigen(const TPaare& E, const TCluster& P, TCluster& Q) {
+  for (int i = 0; i < E.Count(); ++i) {
+    std::int16_t A = 0, B = 0;
+    E.Kinder(i, A, B);
+    const auto ziel = static_cast<std::int16_t>(i);
+    for (std::int16_t j = 0; j < P.Groesse(A); ++j) Q.Hinzufuegen(ziel, P.Element(A, j));
+    if (B != -1)
+      for (std::int16_t j = 0; j < P.Groesse(B); ++j) Q.Hinzufuegen(ziel, P.Element(B, j));
+  }
+}
+
+void ClusterAnalyse(rt::TextWriter* /*Bericht*/, TMatrix* M, rt::Real6 Schwelle,
+                    std::unique_ptr<TCluster>& Ergebnis,
+                    std::unique_ptr<TDendrogramm>& Dendrogramm) {
+  Ergebnis.reset();
+  if (!MatrixPruefen(M)) return;
+
+  const int n = M->Zeilenzahl;
+  Dendrogramm = std::make_unique<TDendrogramm>();
+  auto blaetter = std::make_unique<TPaare>();
+  blaetter->BlaetterAnlegen(n);
+  Dendrogramm->Insert(std::move(blaetter));
+
+  auto P = std::make_unique<TCluster>();
+  EinzelCluster(*M, *P);
+
+  bool alleUnterSchwelle = true;
+  int runde = 0;
+  int knoten = 0;
+  do {
+    ++runde;
+    auto E = std::make_unique<TPaare>();
+    ClusterRunde(*M, Schwelle, *P, *E);
+    auto Q = std::make_unique<TCluster>();
+    ClusterVereinigen(*E, *P, *Q);
+    knoten = E->Count();
+    if (E->UnterSchwelle == 0) alleUnterSchwelle = false;
+    Dendrogramm->Insert(std::move(E));
+    P = std::move(Q);
+  } while (knoten != 1 && runde < n);
+
+  if (alleUnterSchwelle) {
+    Ergebnis = std::make_unique<TCluster>();
+    Ergebnis->KopiereMehrfacheVon(*P);
+  }
+  P.reset();
+  DendrogrammOrdnen(*Dendrogramm);
+}
+
+void DendrogrammOrdnen(TDendrogramm& D) {
+  if (D.Count() < 2) return;
+  for (int k = D.Count() - 1; k >= 1; --k) {
+    TPaare& oben = D.At(k);
+    const TPaare& unten = D.At(k - 1);
+    auto N = std::make_unique<TPaare>();
+    for (int i = 0; i < oben.Count(); ++i) {
+      std::int16_t A = 0, B = 0;
+      oben.Kinder(i, A, B);
+      const TPaar& kindA = unten.At(A);
+      NeuesPaar(kindA.A, kindA.B, *N);
+      N->SetDistanz(N->Count() - 1, kindA.D);
+      const auto a = static_cast<std::int16_t>(N->Count() - 1);
+      std::int16_t b = -1;
+      if (B != -1) {
+        const TPaar& kindB = unten.At(B);
+        NeuesPaar(kindB.A, kindB.B, *N);
+        N->SetDistanz(N->Count() - 1, kindB.D);
+        b = static_cast<std::int16_t>(N->Count() - 1);
+      }
+      oben.SetKinder(i, a, b);
+    }
+    D.AtPut(k - 1, std::move(N));
+  }
+}
+
+// --- the cut ------------------------------------------------------------------
+
+void DendrogrammZerlegen(const TDendrogramm& D, int Ebene, int Index, bool Offen,
+                         std::int16_t& Zaehler, rt::Real6 Schwelle, TCluster& P) {
+  const TPaare& ebene = D.At(Ebene);
+  std::int16_t A = 0, B = 0;
+  ebene.Kinder(Index, A, B);
+  if (Ebene > 0) {
+    if (B != -1 && ebene.Distanz(Index).value() < Schwelle.value()) {
+      if (!Offen) ++Zaehler;
+      Offen = true;
+    }
+    DendrogrammZerlegen(D, Ebene - 1, A, Offen, Zaehler, Schwelle, P);
+    if (B != -1) DendrogrammZerlegen(D, Ebene - 1, B, Offen, Zaehler, Schwelle, P);
+  } else if (Offen) {
+    P.Hinzufuegen(Zaehler, A);
+  }
+}
+
+void DendrogrammSchneiden(rt::Real6 Schwelle, std::unique_ptr<TCluster>& P,
+                          const TDendrogramm* D) {
+  P = std::make_unique<TCluster>();
+  if (D == nullptr) return;
+  std::int16_t zaehler = -1;
+  try {
+    DendrogrammZerlegen(*D, D->Count() - 1, 0, false, zaehler, Schwelle, *P);
+  } catch (const std::exception&) {
+    // A malformed dendrogram ends the walk; what was found so far stays.
+  }
+}
