@@ -1,0 +1,89 @@
+#include "core/Matrixstatistik.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Matrix.h"
+#include "platform/rt/Errors.h"
+
+namespace {
+
+using rt::store;
+
+std::unique_ptr<TMatrix> matrix(std::initializer_list<std::initializer_list<double>> z) {
+  auto m = std::make_unique<TMatrix>(std::int16_t(z.size()), std::int16_t(z.begin()->size()));
+  std::int16_t i = 0;
+  for (const auto& zeile : z) {
+    std::int16_t j = 0;
+    for (double x : zeile) m->SetWert(i, j++, store(x));
+    ++i;
+  }
+  return m;
+}
+
+TEST(Matrixstatistik, ZStandardisierenOfOneTwoThree) {
+  auto q = matrix({{1, 2, 3}, {10, 10, 40}});
+  TMatrix z(2, 3);
+  ZStandardisieren(*q, z);
+  EXPECT_NEAR(z.Wert(0, 0).value(), -1.224745, 1e-6);
+  EXPECT_EQ(z.Wert(0, 1).value(), 0.0);
+  EXPECT_NEAR(z.Wert(0, 2).value(), 1.224745, 1e-6);
+  EXPECT_EQ(z.Wert(0, 0).value(), -z.Wert(0, 2).value());
+  // mean 20, population deviation sqrt(200) (divided by n, not n - 1)
+  EXPECT_NEAR(z.Wert(1, 0).value(), -0.707107, 1e-6);
+  EXPECT_NEAR(z.Wert(1, 2).value(), 1.414214, 1e-6);
+  for (std::int16_t j = 0; j < 3; ++j) EXPECT_EQ(q->Wert(0, j).value(), j + 1.0);  // source kept
+}
+
+TEST(Matrixstatistik, ConstantRowStopsAfterTheRowsBefore) {
+  auto q = matrix({{1, 2, 3}, {5, 5, 5}, {1, 0, 1}});
+  TMatrix z(3, 3);
+  EXPECT_THROW(ZStandardisieren(*q, z), rt::DivByZeroError);
+  EXPECT_NE(z.Wert(0, 0), KeinReal);
+  for (std::int16_t i : {1, 2})
+    for (std::int16_t j = 0; j < 3; ++j) EXPECT_EQ(z.Wert(i, j), KeinReal) << i << j;
+}
+
+TEST(Matrixstatistik, AbsentSourceElementOverflows) {
+  TMatrix q(1, 2), z(1, 2);
+  q.SetWert(0, 0, store(1));
+  EXPECT_THROW(ZStandardisieren(q, z), rt::OverflowError);
+  EXPECT_THROW(Produktmatrix(q, z), rt::OverflowError);
+}
+
+TEST(Matrixstatistik, Produktmatrix) {
+  auto m = matrix({{1, 2}, {3, 4}, {-1, 0.5}});
+  TMatrix r(3, 3);
+  Produktmatrix(*m, r);
+  const double erwartet[3][3] = {{2.5, 5.5, 0}, {5.5, 12.5, -0.5}, {0, -0.5, 0.625}};
+  for (std::int16_t i = 0; i < 3; ++i)
+    for (std::int16_t j = 0; j < 3; ++j) EXPECT_EQ(r.Wert(i, j).value(), erwartet[i][j]) << i << j;
+
+  // Of a z-standardised matrix: correlations, 1 on the diagonal, symmetric.
+  auto s = matrix({{1, 4, 2, 8, 5}, {2, 3, 9, 1, 1}, {7, 7, 1, 2, 3}});
+  TMatrix z(3, 5), k(3, 3);
+  ZStandardisieren(*s, z);
+  Produktmatrix(z, k);
+  for (std::int16_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(k.Wert(i, i).value(), 1.0, 1e-10);
+    for (std::int16_t j = 0; j < 3; ++j) {
+      EXPECT_EQ(k.Wert(i, j), k.Wert(j, i));
+      EXPECT_LE(std::abs(k.Wert(i, j).value()), 1.0 + 1e-10);
+    }
+  }
+  // A target too small keeps only what lies inside it.
+  TMatrix klein(2, 2);
+  Produktmatrix(*m, klein);
+  EXPECT_EQ(klein.Wert(1, 1).value(), 12.5);
+}
+
+TEST(Matrixstatistik, NormalverteilungMatrix) {
+  auto m = matrix({{0, 5, -5}});
+  m->SetWert(0, 1, KeinReal);
+  TMatrix z(1, 3);
+  NormalverteilungMatrix(*m, z);
+  EXPECT_EQ(z.Wert(0, 0).value(), 0.5);
+  EXPECT_NEAR(z.Wert(0, 1).value(), 0.998660, 1e-6);
+  EXPECT_NEAR(z.Wert(0, 2).value(), 0.001340, 1e-6);
+}
+
+}  // namespace
