@@ -1,0 +1,55 @@
+// Checks and resolution of names used in SQL; see Names.h.
+#include "platform/sql/Names.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/dbf/DbfFile.h"
+#include "platform/sql/Tokenizer.h"
+
+namespace sql {
+
+bool isValidFieldName(const QString& name) {
+  if (name.isEmpty() || name.size() > dbf::kMaxFieldName) return false;
+  for (int i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    const bool digit = c >= u'0' && c <= u'9';
+    if (i == 0 ? !letter : !(letter || digit || c == u'_')) return false;
+  }
+  return true;
+}
+
+void checkFieldName(const QString& name) {
+  if (!isValidFieldName(name))
+    throw SqlError(QStringLiteral("Ungültiger Feldname: \"%1\" (1 bis 10 Buchstaben, Ziffern oder _, "
+                                  "zuerst ein Buchstabe)")
+                       .arg(name));
+}
+
+QString resolveTablePath(const QString& name, const QString& baseDir) {
+  QString p = name.trimmed();
+  p.replace(u'\\', u'/');
+  if (p.isEmpty()) throw SqlError(QStringLiteral("Leerer Tabellenname"));
+  const QString suffix = QFileInfo(p).suffix();
+  if (suffix.compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0)
+    throw SqlError(QStringLiteral("Paradox-Tabellen werden nicht unterstützt: %1").arg(name));
+  if (!suffix.isEmpty() && suffix.compare(QLatin1String("DBF"), Qt::CaseInsensitive) != 0)
+    throw SqlError(QStringLiteral("Unbekannter Tabellentyp \"%1\": %2").arg(suffix, name));
+  if (QDir::isRelativePath(p)) {
+    const QString base = baseDir.isEmpty() ? QDir::currentPath() : baseDir;
+    p = QDir(base).filePath(p);
+  }
+  return dbf::DbfFile::normalizePath(p);
+}
+
+QString quoteTableName(const QString& path) {
+  for (QChar c : path) {
+    if (c == u'"' || c.unicode() < 32)
+      throw SqlError(QStringLiteral("Der Tabellenname \"%1\" enthält ein unzulässiges Zeichen").arg(path));
+  }
+  if (path.trimmed().isEmpty()) throw SqlError(QStringLiteral("Leerer Tabellenname"));
+  return u'"' + path + u'"';
+}
+
+}  // namespace sql
