@@ -96,6 +96,8 @@ class DataSet : public QObject {
   Field& fieldByName(const QString& name) const;
   // The source's columns while open (all of them, also undeclared ones).
   QList<dbf::FieldDef> sourceFields() const;
+  // The rows behind the cursor; nullptr while closed.
+  RowSource* rowSource() const { return source_.get(); }
 
   // Moving.
   void first();
@@ -155,7 +157,6 @@ class DataSet : public QObject {
   // Subclasses supply the rows; openSource may raise DatabaseError.
   virtual std::shared_ptr<RowSource> openSource() = 0;
   virtual void sourceClosed() {}
-  RowSource* source() const { return source_.get(); }
   // For subclasses that change the rows behind the cursor (empty table).
   void resync();
 
@@ -189,8 +190,8 @@ class DataSet : public QObject {
   mutable qint64 curId_ = -1;
   mutable quint64 seenGeneration_ = 0;
   mutable bool announcePending_ = false;
-  bool eof_ = true;
-  bool bof_ = true;
+  mutable bool eof_ = true;
+  mutable bool bof_ = true;
   int insertPos_ = -1;             // display row of the pending new record
   QList<QVariant> buffer_;         // Edit/Insert: the record's source columns
   QList<QVariant> calc_;           // calculated values of the current record

@@ -50,5 +50,7 @@ class Table : public DataSet {
 
 // A RowSource over the live (not deleted) records of one dBASE file.
 std::shared_ptr<RowSource> makeDbfRowSource(std::shared_ptr<dbf::DbfFile> file);
+// The file behind a source made by makeDbfRowSource; nullptr for others.
+std::shared_ptr<dbf::DbfFile> dbfFileOf(const RowSource* source);
 
 }  // namespace db
