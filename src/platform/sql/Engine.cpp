@@ -265,19 +265,17 @@ ResultSet Engine::select(const QString& text, const QString& baseDir, const Para
 std::optional<LiveResult> Engine::selectLive(const QString& text, const QString& baseDir, const Params& params) {
   const QList<Statement> st = statements(text);
   if (st.size() != 1 || st[0].kind != StatementKind::Select) return std::nullopt;
-  QList<Token> tokens = st[0].tokens;
-  // Ask only for the record numbers of the rows; the edits go to the file.
-  if (tokens.size() > 1 && tokens[1].isSymbol("*")) {
-    tokens[1].kind = Token::Word;
-    tokens[1].text = QStringLiteral("rowid");
-  }
-  Translation tr = translate(tokens, baseDir, [this](const QString& path) {
+  Translation tr = translate(st[0].tokens, baseDir, [this](const QString& path) {
     TableInfo info;
     info.sqlName = tableFor(path, &info.fields);
     return info;
   });
   if (!tr.liveShape) return std::nullopt;
-  Prepared p = prepare(tr.sql + QStringLiteral(" ORDER BY 1"), params, tr.params);
+  // Ask only for the record numbers of the rows; the edits go to the file.
+  const QString star = QStringLiteral("SELECT * ");
+  Q_ASSERT(tr.sql.startsWith(star));
+  const QString rowids = QStringLiteral("SELECT rowid ") + tr.sql.mid(star.size()) + QStringLiteral(" ORDER BY 1");
+  Prepared p = prepare(rowids, params, tr.params);
   LiveResult live;
   for (;;) {
     const int rc = sqlite3_step(p.stmt);
