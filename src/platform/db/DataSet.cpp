@@ -172,18 +172,19 @@ void DataSet::sync() const {
   if (g == seenGeneration_) return;
   seenGeneration_ = g;
   const int n = source_->rowCount();
+  const int r = cur_ >= 0 ? source_->rowOfId(curId_) : -1;
   if (n == 0) {
     cur_ = -1;
     eof_ = bof_ = true;
   } else if (cur_ >= 0) {
-    const int r = source_->rowOfId(curId_);
     cur_ = r >= 0 ? r : std::min(cur_, n - 1);
   } else {
     cur_ = 0;
     bof_ = true;
     eof_ = false;
   }
-  curId_ = cur_ >= 0 ? source_->rowId(cur_) : -1;
+  // An edited record that vanished keeps its id, so post() can refuse it.
+  if (r >= 0 || state_ != State::Edit) curId_ = cur_ >= 0 ? source_->rowId(cur_) : -1;
   if (!announcePending_) {
     announcePending_ = true;
     auto* self = const_cast<DataSet*>(this);
@@ -377,14 +378,16 @@ void DataSet::post() {
   if (state_ != State::Edit && state_ != State::Insert) throw NotEditingError();
   writePending();
   if (state_ != State::Edit && state_ != State::Insert) throw NotEditingError();
+  // The record under an edit may have been deleted through another cursor;
+  // writing the buffer over whatever row took its place would corrupt it.
+  if (state_ == State::Edit && (curId_ < 0 || source_->rowOfId(curId_) < 0))
+    throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen gelöscht."));
   sync();
   if (state_ == State::Insert) {
     const int r = source_->appendRow(buffer_);
     cur_ = r;
     insertPos_ = -1;
   } else {
-    if (cur_ < 0 || source_->rowOfId(curId_) != cur_)
-      throw DatabaseError(QStringLiteral("Der Datensatz wurde inzwischen gelöscht."));
     source_->updateRow(cur_, buffer_);
   }
   seenGeneration_ = source_->generation();
