@@ -1,11 +1,13 @@
 #include "acquisition/Zdlg.h"
 
+#include "platform/ui/Port.h"
 #include "ui_Zdlg.h"
 
 TZDialog* ZDialog = nullptr;
 
 TZDialog::TZDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TZDialog>()) {
   ui->setupUi(this);
+  ui::installHelpContext(this, 2);
 }
 
 TZDialog::~TZDialog() = default;

@@ -1,12 +1,9 @@
-// The program: sets up the application and shows the main window.
+// The program: runs the program block and ends with its exit code.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "shell/Main.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("VIRDO - Projektverwaltung"));
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Virdo - Projektverwaltung"));
-  w.show();
-  return app.exec();
+  return Programmblock();
 }
