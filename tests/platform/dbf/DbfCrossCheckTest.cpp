@@ -1,0 +1,109 @@
+// An independent reader, Debian's python3-dbfread, reads a table with memo
+// and BLOB fields that our writer made and must find the same values.
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/dbf/DbfFile.h"
+#include "platform/dbf/support/DbfTestSupport.h"
+
+using dbf::DbfFile;
+
+namespace {
+
+class DbfCrossCheck : public dbftest::TempDirTest {};
+
+// The system interpreter first: dbfread comes from Debian's package.
+QString pythonWithDbfread() {
+  QStringList candidates{QStringLiteral("/usr/bin/python3")};
+  const QString inPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  if (!inPath.isEmpty()) candidates << inPath;
+  for (const QString& py : candidates) {
+    if (!QFile::exists(py)) continue;
+    QProcess p;
+    p.start(py, {QStringLiteral("-c"), QStringLiteral("import dbfread")});
+    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      return py;
+  }
+  return {};
+}
+
+// Prints every live record as JSON: bytes as hex, dates as ISO text.
+const char* kDump = R"(
+import sys, json, datetime, dbfread
+t = dbfread.DBF(sys.argv[1], load=True)
+def conv(v):
+    if isinstance(v, bytes): return {'hex': v.hex()}
+    if isinstance(v, datetime.date): return {'date': v.isoformat()}
+    return v
+print(json.dumps({'fields': t.field_names, 'deleted': len(t.deleted),
+                  'records': [[conv(v) for v in r.values()] for r in t.records]}))
+)";
+
+QVariant fromJson(const QJsonValue& v) {
+  if (v.isNull()) return {};
+  if (v.isObject()) {
+    const QJsonObject o = v.toObject();
+    if (o.contains(QStringLiteral("hex"))) return QByteArray::fromHex(o.value(QStringLiteral("hex")).toString().toLatin1());
+    return QDate::fromString(o.value(QStringLiteral("date")).toString(), Qt::ISODate);
+  }
+  if (v.isBool()) return v.toBool();
+  if (v.isDouble()) return v.toDouble();
+  return v.toString();
+}
+
+TEST_F(DbfCrossCheck, DbfreadReadsWhatWeWrote) {
+  const QString py = pythonWithDbfread();
+  if (py.isEmpty()) GTEST_SKIP() << "python3 with dbfread not available";
+
+  // dbfread cuts dBASE IV memos at the first 0x1F, a byte that it takes for a
+  // terminator; the BLOB here holds every other byte value, 0x00 and 0x1A too.
+  QByteArray blob;
+  for (int i = 0; i < 3000; ++i)
+    if (i % 256 != 0x1F) blob.append(char(i % 256));
+  const QString memo = QString(700, QLatin1Char('m')) + QStringLiteral("\r\nÄrger über Öl: 5 €\r\n");
+  const QList<QList<QVariant>> rows{
+      {QStringLiteral("Müller"), 12.5, -0.125, QDate(2024, 12, 31), true, memo, blob},
+      {QStringLiteral("leer"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+      {QStringLiteral("gelöscht"), 1, 2, QDate(2000, 1, 1), false, QStringLiteral("x"), QByteArray("y")},
+      {QStringLiteral("kurz"), 1e6, 3.5, QDate(1970, 1, 1), false, QStringLiteral("Zeile"), QByteArray(1, '\0')},
+  };
+  {
+    auto t = DbfFile::create(at("KREUZ.DBF"), {{"NAME", 'C', 20}, {"BETRAG", 'N', 12, 3},
+                                               {"WERT", 'F', 10, 4}, {"TAG", 'D'}, {"JA", 'L'},
+                                               {"NOTIZ", 'M'}, {"DATEN", 'B'}});
+    for (const auto& row : rows) t->append(row);
+    t->setDeleted(2, true);
+  }
+  QProcess p;
+  p.start(py, {QStringLiteral("-c"), QString::fromLatin1(kDump), at("KREUZ.DBF")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonObject out = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  EXPECT_EQ(out.value(QStringLiteral("fields")).toArray().size(), 7);
+  EXPECT_EQ(out.value(QStringLiteral("deleted")).toInt(), 1);
+  const QJsonArray recs = out.value(QStringLiteral("records")).toArray();
+  const QList<int> live{0, 1, 3};
+  ASSERT_EQ(recs.size(), live.size());
+  auto ours = DbfFile::open(at("KREUZ"));
+  for (int i = 0; i < live.size(); ++i) {
+    const QJsonArray r = recs[i].toArray();
+    const QList<QVariant> mine = ours->record(live[i]);
+    ASSERT_EQ(r.size(), mine.size());
+    for (int f = 0; f < r.size(); ++f) {
+      SCOPED_TRACE(testing::Message() << "record " << live[i] << " field " << f);
+      QVariant theirs = fromJson(r[f]);
+      // dbfread gives numbers with or without decimals as int or float, and a
+      // memo field's bytes as text of the table's code page.
+      if (mine[f].typeId() == QMetaType::Double) theirs = theirs.isNull() ? theirs : QVariant(theirs.toDouble());
+      EXPECT_EQ(theirs.isNull(), mine[f].isNull());
+      EXPECT_EQ(theirs, mine[f]);
+    }
+  }
+}
+
+}  // namespace
