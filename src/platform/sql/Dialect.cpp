@@ -170,7 +170,8 @@ Translation translate(const QList<Token>& tokens, const QString& baseDir, const 
     }
     if (isComparison(t)) {
       const dbf::FieldDef* left = columnAt(i - 1);
-      const dbf::FieldDef* right = columnAt(i + 1);
+      const bool qualified = i + 2 < tokens.size() && tokens[i + 2].isSymbol(".");
+      const dbf::FieldDef* right = columnAt(qualified ? i + 3 : i + 1);
       const bool bad = (isNumeric(left) && isTextLiteral(i + 1)) || (isNumeric(right) && isTextLiteral(i - 1));
       if (bad) {
         const dbf::FieldDef* fd = isNumeric(left) ? left : right;
