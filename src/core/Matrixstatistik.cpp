@@ -1,13 +1,16 @@
 // Z standardisation, product matrix and normal distribution of a matrix.
-// Each row is copied out once before its loops: the values and every rounding
-// step stay those of element-wise access, without two list lookups per read.
+// Each row is copied out once before its loops, and the running sums round
+// with runden6: the values and every rounding step stay those of element-wise
+// access with rt::store, at a fraction of the cost.
 #include "core/Matrixstatistik.h"
 
 #include <vector>
 
 #include "core/Matrix.h"
+#include "core/Runden.h"
 #include "core/Signifikanz.h"
 #include "platform/rt/Arith.h"
+#include "platform/rt/Errors.h"
 
 namespace {
 
@@ -23,15 +26,15 @@ void ZStandardisieren(const TMatrix& Q, TMatrix& Z) {
   const int n = Q.Spaltenzahl;
   for (std::int16_t i = 0; i < Q.Zeilenzahl; ++i) {
     const std::vector<long double> zeile = zeileVon(Q, i);
-    rt::Real6 summe;
-    for (const long double x : zeile) summe = rt::store(summe.ext() + x);
-    const rt::Real6 mittel = rt::store(rt::div(summe.ext(), n));
-    rt::Real6 quadrate;
+    long double summe = 0;
+    for (const long double x : zeile) summe = runden6(summe + x);
+    const rt::Real6 mittel = rt::store(rt::div(summe, n));
+    long double quadrate = 0;
     for (const long double x : zeile) {
       const long double d = mittel.ext() - x;
-      quadrate = rt::store(quadrate.ext() + d * d);
+      quadrate = runden6(quadrate + d * d);
     }
-    const rt::Real6 streuung = rt::store(rt::sqrt(rt::div(quadrate.ext(), n)));
+    const rt::Real6 streuung = rt::store(rt::sqrt(rt::div(quadrate, n)));
     // The whole row is computed before it is written, so a failing row leaves
     // the target's row as it was.
     std::vector<rt::Real6> ergebnis(zeile.size());
@@ -46,13 +49,33 @@ void Produktmatrix(const TMatrix& M, TMatrix& Z) {
   zeilen.reserve(std::size_t(std::max<int>(M.Zeilenzahl, 0)));
   for (std::int16_t i = 0; i < M.Zeilenzahl; ++i) zeilen.push_back(zeileVon(M, i));
   const long double n = M.Spaltenzahl;
+  const std::size_t spalten = std::size_t(std::max<int>(M.Spaltenzahl, 0));
+  // Four sums run side by side, each in its own column order, so the
+  // roundings of one do not wait for those of another. Results are written
+  // in the order (i, j) of the plain double loop.
+  constexpr int kBlock = 4;
   for (std::int16_t i = 0; i < M.Zeilenzahl; ++i) {
-    const auto& a = zeilen[std::size_t(i)];
-    for (std::int16_t j = 0; j < M.Zeilenzahl; ++j) {
-      const auto& b = zeilen[std::size_t(j)];
-      rt::Real6 summe;
-      for (std::size_t k = 0; k < a.size(); ++k) summe = rt::store(summe.ext() + a[k] * b[k]);
-      Z.SetWert(i, j, rt::store(rt::div(summe.ext(), n)));
+    const long double* a = zeilen[std::size_t(i)].data();
+    for (int j0 = 0; j0 < M.Zeilenzahl; j0 += kBlock) {
+      const int anzahl = std::min(kBlock, M.Zeilenzahl - j0);
+      const long double* b[kBlock];
+      for (int t = 0; t < kBlock; ++t)
+        b[t] = zeilen[std::size_t(j0 + std::min(t, anzahl - 1))].data();
+      long double s[kBlock] = {};
+      try {
+        for (std::size_t k = 0; k < spalten; ++k)
+          for (int t = 0; t < kBlock; ++t) s[t] = runden6(s[t] + a[k] * b[t][k]);
+      } catch (const rt::OverflowError&) {
+        // One of the sums overflowed: do the block pair by pair, so the pairs
+        // before the failing one are written, as by the plain loop.
+        for (int t = 0; t < anzahl; ++t) {
+          long double summe = 0;
+          for (std::size_t k = 0; k < spalten; ++k) summe = runden6(summe + a[k] * b[t][k]);
+          Z.SetWert(i, std::int16_t(j0 + t), rt::store(rt::div(summe, n)));
+        }
+      }
+      for (int t = 0; t < anzahl; ++t)
+        Z.SetWert(i, std::int16_t(j0 + t), rt::store(rt::div(s[t], n)));
     }
   }
 }

@@ -102,6 +102,15 @@ bool TWertListe::SetInteger(std::int16_t Index, std::int16_t Wert) {
 }
 
 bool TWertListe::SetReal(std::int16_t Index, rt::Real6 Wert) {
+  // A real over a real keeps its block: matrices are refilled per data set.
+  if (Index >= 0 && Index < Count()) {
+    Item* alt = items_[std::size_t(Index)].get();
+    if (alt && alt->form == Item::Form::Kurz && alt->daten.size() == 6) {
+      Wert.toBytes(reinterpret_cast<unsigned char*>(alt->daten.data()));
+      alt->real = Wert;
+      return true;
+    }
+  }
   auto item = std::make_unique<Item>();
   item->form = Item::Form::Kurz;
   item->daten.resize(6);
