@@ -124,7 +124,19 @@ void DataSet::open() {
 
 void DataSet::close() {
   if (!isActive()) return;
-  checkBrowseMode();
+  try {
+    checkBrowseMode();
+  } catch (...) {
+    // The failure is reported; a table that cannot be closed would leave the
+    // program unable to switch projects.
+    cancel();
+    shutDown();
+    throw;
+  }
+  shutDown();
+}
+
+void DataSet::shutDown() {
   setState(State::Inactive);
   source_.reset();
   sourceFields_.clear();

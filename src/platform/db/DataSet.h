@@ -16,7 +16,8 @@
 //  - edit() on an empty dataset inserts a record instead.
 //  - cancel() drops the buffer; deleteRecord() in Insert state cancels.
 //  - close() settles the pending record like a move, so nothing typed is
-//    lost; if that post fails the dataset stays open and the error passes on.
+//    lost; if that post fails the record is dropped, the dataset closes all
+//    the same and the error passes on.
 // Before storing, every DataSource on the dataset lets its controls write
 // their pending text (DataSource::addPendingWriter).
 //
@@ -170,6 +171,7 @@ class DataSet : public QObject {
   void sync() const;          // silent: adopt a new source generation
   void syncAndAnnounce();     // sync, announcing a change at once
   void bindFields();
+  void shutDown();
   void startInsert(bool atEnd);
   void setState(State s);
   void scrolled();            // afterScroll + dataChange(nullptr)

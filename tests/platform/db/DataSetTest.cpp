@@ -3,6 +3,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/support/MemorySource.h"
+#include "platform/rt/Errors.h"
 
 using db::DataSet;
 using dbtest::makeSource;
@@ -296,6 +297,30 @@ TEST(DataSet, GridReadsRowsWithoutMovingTheCursor) {
   ds.moveToDisplayRow(3);  // "c": the new record is stored at the end first
   EXPECT_EQ(ds.fieldByName("TEXT").asString(), "c");
   EXPECT_EQ(ds.mem().column0(), "a;b;c;neu;");
+}
+
+TEST(DataSet, AFailedPostIsReportedAndKeepsTheRecord) {
+  MemoryDataSet ds(makeSource({"r"}));
+  ds.open();
+  ds.append();
+  ds.fieldByName("TEXT").setAsString("x");
+  ds.mem().setFailWrites(true);
+  EXPECT_THROW(ds.post(), rt::IoError);  // a real failure, not NotEditingError
+  EXPECT_EQ(ds.state(), DataSet::State::Insert);
+  EXPECT_EQ(ds.fieldByName("TEXT").asString(), "x");
+  EXPECT_THROW(ds.next(), rt::IoError);  // moving off cannot lose it either
+  EXPECT_EQ(ds.state(), DataSet::State::Insert);
+  ds.mem().setFailWrites(false);
+  ds.post();
+  EXPECT_EQ(ds.mem().column0(), "r;x;");
+
+  // Closing reports the failure and closes all the same.
+  ds.edit();
+  ds.fieldByName("TEXT").setAsString("y");
+  ds.mem().setFailWrites(true);
+  EXPECT_THROW(ds.close(), rt::IoError);
+  EXPECT_FALSE(ds.isActive());
+  EXPECT_EQ(ds.mem().column0(), "r;x;");
 }
 
 TEST(DataSet, ReadOnlySourceRefusesChanges) {

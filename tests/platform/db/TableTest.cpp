@@ -2,7 +2,10 @@
 // several cursors, table operations and BLOB streams.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "platform/db/BlobStream.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Table.h"
 #include "platform/db/support/TempFolder.h"
 
@@ -133,6 +136,27 @@ TEST(Table, TwoCursorsOnOneFileSeeEachOthersPosts) {
   EXPECT_EQ(one.recordCount(), 2);  // a read adopts the change...
   EXPECT_THROW(one.post(), db::DatabaseError);  // ...but the edit is not put on "b"
   EXPECT_EQ(dbf::DbfFile::open(tmp.path("T.DBF"))->value(1, 0).toString(), "b");
+}
+
+TEST(Table, AChangeSeenDuringAReadIsAnnouncedLater) {
+  dbtest::TempFolder tmp;
+  tmp.table("T.DBF", {{"CODE", 'C', 10, 0}}, {{"a"}});
+  Table one, two;
+  for (Table* t : {&one, &two}) {
+    t->setTableName(tmp.path("T.DBF"));
+    t->open();
+  }
+  db::DataSource src;
+  src.setDataSet(&one);
+  int resets = 0;
+  QObject::connect(&src, &db::DataSource::dataSetChanged, [&] { ++resets; });
+  two.append();
+  two.fieldByName("CODE").setAsString("b");
+  two.post();
+  EXPECT_EQ(one.displayRowCount(), 2);  // a view's read: no signal under it
+  EXPECT_EQ(resets, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(resets, 1);
 }
 
 TEST(Table, CreateEmptyDeleteAndDefinitions) {

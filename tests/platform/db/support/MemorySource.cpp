@@ -1,5 +1,7 @@
 #include "platform/db/support/MemorySource.h"
 
+#include "platform/rt/Errors.h"
+
 namespace dbtest {
 
 int MemorySource::rowOfId(qint64 id) const {
@@ -9,6 +11,7 @@ int MemorySource::rowOfId(qint64 id) const {
 }
 
 int MemorySource::appendRow(const QList<QVariant>& values) {
+  if (failWrites_) throw rt::IoError(rt::io::kWriteError);
   rows_.push_back({nextId_++, values});
   ++generation_;
   ++writes_;
@@ -16,12 +19,14 @@ int MemorySource::appendRow(const QList<QVariant>& values) {
 }
 
 void MemorySource::updateRow(int row, const QList<QVariant>& values) {
+  if (failWrites_) throw rt::IoError(rt::io::kWriteError);
   rows_.at(row).values = values;
   ++generation_;
   ++writes_;
 }
 
 void MemorySource::deleteRow(int row) {
+  if (failWrites_) throw rt::IoError(rt::io::kWriteError);
   rows_.erase(rows_.begin() + row);
   ++generation_;
   ++writes_;

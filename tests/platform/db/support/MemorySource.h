@@ -25,6 +25,8 @@ class MemorySource : public db::RowSource {
   void deleteRow(int row) override;
 
   void setEditable(bool on) { editable_ = on; }
+  // Every write raises an I/O error (a full disk).
+  void setFailWrites(bool on) { failWrites_ = on; }
   int writes() const { return writes_; }
   // The first column of every row as text, each followed by ';' (so one
   // empty row reads ";").
@@ -40,6 +42,7 @@ class MemorySource : public db::RowSource {
   qint64 nextId_ = 0;
   quint64 generation_ = 1;
   bool editable_ = true;
+  bool failWrites_ = false;
   int writes_ = 0;
 };
 
