@@ -672,8 +672,12 @@ struct DbfFile::Impl {
                        .arg(memoPath)
                        .arg(blockSize));
     }
+    // New memos go after the last block in the file, whatever the header's
+    // "next free block" says: that never overwrites a live memo, and a damaged
+    // value cannot send a write far past the end of the file.
     const qint64 used = (memoSize + blockSize - 1) / blockSize;
-    memoNext = quint32(std::max<qint64>({1, le32(mh), used}));
+    if (used > 999999999) fail(path, QStringLiteral("Die Memodatei „%1“ ist zu groß.").arg(memoPath));
+    memoNext = quint32(std::max<qint64>(1, used));
   }
 
   void ensureOpen() const {

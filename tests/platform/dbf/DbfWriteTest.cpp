@@ -297,6 +297,21 @@ TEST_F(DbfWrite, WritingToDbaseThreeTableKeepsItsFormats) {
   EXPECT_EQ(t->value(0, 4), QStringLiteral("Zeile eins\r\nZeile zwei"));
 }
 
+TEST_F(DbfWrite, DamagedNextFreeBlockDoesNotSendMemosPastTheEnd) {
+  fixture("db4memo.dbf");
+  const QString memo = fixture("db4memo.dbt");
+  QByteArray dbt = readBytes(memo);
+  const qint64 size = dbt.size();
+  dbt.replace(0, 4, QByteArray("\xfe\xff\xff\x7f", 4));
+  dbftest::writeBytes(memo, dbt);
+  auto t = DbfFile::open(at("db4memo.dbf"));
+  const int rec = t->append({QStringLiteral("neu"), 1, QByteArray("bin"), QStringLiteral("text")});
+  EXPECT_EQ(QFileInfo(memo).size(), size + 2 * 512);  // one block for each memo, at the end
+  EXPECT_EQ(t->value(rec, 2), QByteArray("bin"));
+  EXPECT_EQ(t->value(rec, 3), QStringLiteral("text"));
+  EXPECT_EQ(t->value(0, 3), QStringLiteral("Zeile 1\r\nZeile 2 \x1a nach 26"));
+}
+
 TEST_F(DbfWrite, DropRemovesTableMemoAndIndex) {
   fixture("db4memo.dbf");
   fixture("db4memo.dbt");
