@@ -163,10 +163,20 @@ class DBGrid::Delegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    // Typing into a cell puts the record into edit state, as typing into an
+    // edit does, so that the navigator can post it.
+    if (opening) opening(index);
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
     editor = w;
     editing = index;
+    filled = false;
     return w;
+  }
+  // A refresh of the values must not overwrite what is being typed.
+  void setEditorData(QWidget* w, const QModelIndex& index) const override {
+    if (w == editor && filled) return;
+    QStyledItemDelegate::setEditorData(w, index);
+    if (w == editor) filled = true;
   }
   void destroyEditor(QWidget* w, const QModelIndex& index) const override {
     if (w == editor) editor = nullptr;
@@ -174,6 +184,8 @@ class DBGrid::Delegate : public QStyledItemDelegate {
   }
   mutable QPointer<QWidget> editor;
   mutable QPersistentModelIndex editing;
+  mutable bool filled = false;
+  std::function<void(const QModelIndex&)> opening;
 };
 
 DBGrid::DBGrid(QWidget* parent)
@@ -190,6 +202,14 @@ DBGrid::DBGrid(QWidget* parent)
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentMoved);
   link_->refresh = [this] { refresh(); };
   link_->writePending = [this] { commitOpenEditor(); };
+  delegate_->opening = [this](const QModelIndex& index) {
+    guarded([&] {
+      db::DataSet* ds = model_->dataSet();
+      if (!ds || !link_->dataSource()) return;
+      if (index.row() != ds->currentDisplayRow()) ds->moveToDisplayRow(index.row());
+      link_->dataSource()->edit();
+    });
+  };
 }
 
 void DBGrid::setDataSource(db::DataSource* source) {
