@@ -116,6 +116,28 @@ void BM_ScanThroughTable(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fileBytes());
 }
 
+// The same reads straight through the file layer: what the dataset adds is
+// the difference to BM_ScanThroughTable.
+void BM_ScanThroughDbfFile(benchmark::State& state) {
+  const int n = recordCount();
+  long long check = 0;
+  ensureTable();
+  for (auto _ : state) {
+    const auto f = dbf::DbfFile::open(tablePath());
+    const int nf = int(f->fields().size());
+    for (int r = 0; r < f->recordCount(); ++r) {
+      if (f->isDeleted(r)) continue;
+      for (int c = 0; c < nf; ++c) {
+        const QVariant v = f->value(r, c);
+        check += v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : v.toString().size();
+      }
+    }
+  }
+  benchmark::DoNotOptimize(check);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+
 void BM_RawReadOfTheFiles(benchmark::State& state) {
   const int n = recordCount();
   QByteArray block(1 << 16, Qt::Uninitialized);
@@ -135,6 +157,7 @@ void BM_RawReadOfTheFiles(benchmark::State& state) {
 
 BENCHMARK(BM_AppendThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScanThroughTable)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ScanThroughDbfFile)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_RawReadOfTheFiles)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
