@@ -1,0 +1,45 @@
+#include "Programmordner.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "shell/Tabellenschema.h"
+
+Programmordner::Programmordner(bool vorlagen, const QString& unterordner)
+    : altesEnv_(qgetenv("VIRDO_PROGRAMMVERZEICHNIS")),
+      hatteEnv_(qEnvironmentVariableIsSet("VIRDO_PROGRAMMVERZEICHNIS")),
+      altesCwd_(QDir::currentPath()) {
+  pfad_ = dir_.path() + QLatin1Char('/');
+  if (!unterordner.isEmpty()) {
+    pfad_ += unterordner + QLatin1Char('/');
+    QDir().mkpath(pfad_);
+  }
+  qputenv("VIRDO_PROGRAMMVERZEICHNIS", pfad_.toLocal8Bit());
+  if (vorlagen) VorlagenErzeugen(pfad_);
+}
+
+Programmordner::~Programmordner() {
+  QDir::setCurrent(altesCwd_);
+  if (hatteEnv_)
+    qputenv("VIRDO_PROGRAMMVERZEICHNIS", altesEnv_);
+  else
+    qunsetenv("VIRDO_PROGRAMMVERZEICHNIS");
+}
+
+std::unique_ptr<TMF> Hauptfenster(ui::ScriptedPort& port) {
+  port.answerModal(QStringLiteral("AboutBox"), QDialog::Rejected);
+  return std::make_unique<TMF>();
+}
+
+QByteArray DateiInhalt(const QString& pfad) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<fehlt>");
+  return f.readAll();
+}
+
+QStringList Dateien(const QString& ordner) {
+  QStringList l = QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  return l;
+}
