@@ -1,6 +1,8 @@
 // The partition and its text form.
 #include "core/Cluster.h"
 
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 #include "platform/rt/CodePage.h"
 #include "platform/rt/Errors.h"
 #include "platform/rt/TextWriter.h"
@@ -144,4 +146,33 @@ void TCluster::LiesText(const QByteArray& Inhalt, const QStringList& Namen,
     }
   }
   eintragen();
+}
+
+void TCluster::SchreibeTabelle(const QString& Bemerkung, const QString& Feldname,
+                               db::DataSet& Tabelle, const QStringList* Namen) const {
+  const QString bemerkung = Bemerkung.isEmpty() ? QStringLiteral("-") : Bemerkung;
+  for (std::int16_t i = 0; i < Anzahl(); ++i) {
+    if (i > 0) {
+      // The separator record between clusters holds only the remark.
+      Tabelle.append();
+      Tabelle.fieldByName(QStringLiteral("BEMERKUNG")).setAsString(bemerkung);
+      Tabelle.append();
+    }
+    const TWertListe* c = liste_->GetObjekt(i);
+    if (!c) continue;
+    for (std::int16_t j = 0; j < c->Count(); ++j) {
+      const std::int16_t x = c->GetInteger(j);
+      if (x == KeinInt) continue;
+      Tabelle.append();
+      Tabelle.fieldByName(QStringLiteral("BEMERKUNG")).setAsString(bemerkung);
+      if (Namen && x >= 0 && x < Namen->size()) Tabelle.fieldByName(Feldname).setAsString((*Namen)[x]);
+    }
+  }
+  // Without clusters nothing was appended, and there is nothing to store.
+  if (Tabelle.state() == db::DataSet::State::Insert || Tabelle.state() == db::DataSet::State::Edit)
+    Tabelle.post();
+}
+
+void TCluster::LiesText(db::Field& Feld, const QStringList& Namen, QString& Fehlertext) {
+  LiesText(Feld.asBytes(), Namen, Fehlertext);
 }

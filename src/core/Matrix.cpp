@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/Cluster.h"
+#include "core/Tabellen.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/rt/Arith.h"
 #include "platform/rt/Errors.h"
 #include "platform/rt/NumText.h"
@@ -72,7 +75,15 @@ TMatrix::TMatrix(std::int16_t aZeilenzahl, std::int16_t aSpaltenzahl)
     zeilen_->SetObjekt(i, new TWertListe(Spaltenzahl, kZeilenDelta));
 }
 
-TMatrix::~TMatrix() = default;
+TMatrix::~TMatrix() {
+  // The query stays the caller's; only its result is closed.
+  if (Tabelle) {
+    try {
+      Tabelle->close();
+    } catch (...) {
+    }
+  }
+}
 
 const TWertListe* TMatrix::zeile(std::int16_t i) const {
   const TWertListe* z = i >= 0 ? zeilen_->GetObjekt(i) : nullptr;
@@ -170,6 +181,60 @@ void TMatrix::SchreibeText(rt::TextWriter& F, const QString& Titel, std::int16_t
     if (GruppenGrenze(s.zeilenGruppen, std::int16_t(i))) F.writeLine();
   }
   F.writeLine();
+}
+
+bool TMatrix::TabelleAnlegen(db::Query& Query, const QString& Name,
+                             const QStringList* Zeilennamen, const QStringList* Spaltennamen,
+                             const QString& aNamensfeld, bool ZeilenGruppiert,
+                             bool SpaltenGruppiert) {
+  const QString name = Name.left(79);
+  tabelleZeilenweise_ = ZeilenweiseAusgabe;
+  const bool gruppiert = tabelleZeilenweise_ ? ZeilenGruppiert : SpaltenGruppiert;
+  const int wertSpalten = tabelleZeilenweise_ ? Spaltenzahl : Zeilenzahl;
+  Tabelle = &Query;
+  Satznamen = tabelleZeilenweise_ ? Zeilennamen : Spaltennamen;
+  Feldnamen = tabelleZeilenweise_ ? Spaltennamen : Zeilennamen;
+  Namensfeld = aNamensfeld.left(255);
+  tabelleGruppiert_ = gruppiert;
+
+  QStringList felder{QStringLiteral("CODE VARCHAR(40)"), QStringLiteral("BEMERKUNG VARCHAR(20)")};
+  if (Satznamen) felder << Namensfeld + QStringLiteral(" VARCHAR(10)");
+  if (gruppiert) felder << QStringLiteral("CLNR DECIMAL (5,1)") << QStringLiteral("CL DECIMAL (5,1)");
+  if (Feldnamen)
+    for (const QString& f : *Feldnamen) felder << f + QStringLiteral(" DECIMAL (13,5)");
+  else
+    for (int k = 1; k <= wertSpalten; ++k) felder << QString::number(k) + QStringLiteral(" DECIMAL (13,5)");
+  return TabelleErzeugen(Query, name, felder, &tabellenFehler_);
+}
+
+void TMatrix::SchreibeTabelle(const QString& Code, const QString& Bemerkung) {
+  if (!Tabelle)
+    throw rt::Error(QStringLiteral("Für die Matrix wurde keine Ergebnistabelle angelegt"));
+  db::Query& t = *Tabelle;
+  const Seiten s = seitenVon(*this, tabelleZeilenweise_);
+  for (int r = 0; r < s.zeilen; ++r) {
+    t.append();
+    t.fieldByName(QStringLiteral("CODE")).setAsString(Code);
+    t.fieldByName(QStringLiteral("BEMERKUNG")).setAsString(Bemerkung);
+    if (Satznamen)
+      t.fieldByName(Namensfeld).setAsString(nameAn(*Satznamen, elementAn(s.zeilenOrdnung, r)));
+    if (tabelleGruppiert_ && s.zeilenOrdnung) {
+      t.fieldByName(QStringLiteral("CLNR")).setAsInteger(s.zeilenGruppen->GetInteger(std::int16_t(r)));
+      t.fieldByName(QStringLiteral("CL")).setAsInteger(s.zeilenOrdnung->GetInteger(std::int16_t(r)));
+    }
+    for (int k = 0; k < s.kopf; ++k) {
+      const rt::Real6 v = tabelleZeilenweise_ ? Wert(std::int16_t(r), std::int16_t(k))
+                                              : Wert(std::int16_t(k), std::int16_t(r));
+      if (v == KeinReal) continue;
+      // Numbered value columns (no name list) are addressed by position after
+      // the fixed columns.
+      db::Field& f = Feldnamen ? t.fieldByName(nameAn(*Feldnamen, k))
+                               : *t.field(t.fieldCount() - s.kopf + k);
+      f.setAsFloat(v.value());
+    }
+  }
+  t.append();
+  t.post();
 }
 
 void TMatrix::SetzeOrdnung(const TCluster* ZeilenCluster, const TCluster* SpaltenCluster) {

@@ -64,13 +64,15 @@ class TMatrix {
 
   // Creates the result table through the query (an older table of that name
   // goes) and remembers query and name lists, which stay the caller's. Returns
-  // false when the table could not be created (the query is not open then).
+  // false when the table could not be created (the query is not open then;
+  // TabellenFehler() says why).
   [[nodiscard]] bool TabelleAnlegen(db::Query& Query, const QString& Name,
                                     const QStringList* Zeilennamen,
                                     const QStringList* Spaltennamen, const QString& Namensfeld,
                                     bool ZeilenGruppiert, bool SpaltenGruppiert);
   // Appends one record per record position and a closing empty record.
   void SchreibeTabelle(const QString& Code, const QString& Bemerkung);
+  const QString& TabellenFehler() const noexcept { return tabellenFehler_; }
 
   // Replaces the orderings; a side without a partition keeps none.
   void SetzeOrdnung(const TCluster* ZeilenCluster, const TCluster* SpaltenCluster);
@@ -92,6 +94,8 @@ class TMatrix {
   const TWertListe* zeile(std::int16_t i) const;
   std::unique_ptr<TWertListe> zeilen_;  // Zeilen: one row list per row
   bool tabelleZeilenweise_ = false;     // sides fixed by TabelleAnlegen
+  bool tabelleGruppiert_ = false;
+  QString tabellenFehler_;
 };
 
 // Flattens a partition into cluster numbers (Gruppen) and element indices
