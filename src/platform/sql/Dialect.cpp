@@ -235,6 +235,7 @@ Translation translate(const QList<Token>& tokens, const QString& baseDir, const 
         live = false;
     }
     out.liveShape = live;
+    out.liveWhere = live && k < tokens.size();
   }
   return out;
 }

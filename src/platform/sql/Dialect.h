@@ -45,6 +45,7 @@ struct Translation {
   QStringList params;  // names of the :NAME parameters, in order of appearance
   // SELECT * FROM one table [alias] [WHERE ...]: a result that may be edited.
   bool liveShape = false;
+  bool liveWhere = false;  // ... and it has a WHERE part
 };
 
 // The table references of a statement, paths resolved against `baseDir`.

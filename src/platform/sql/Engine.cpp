@@ -256,10 +256,44 @@ ResultSet Engine::select(const QString& text, const QString& baseDir, const Para
     info.sqlName = tableFor(path, &info.fields);
     return info;
   });
+  if (tr.liveShape) {
+    // SELECT * of one table: SQLite only picks the records, the rows are read
+    // from the file as they are (saves converting every value twice).
+    const LiveResult live = liveRecords(tr, params);
+    ResultSet rs;
+    for (const dbf::FieldDef& f : live.file->fields()) rs.columns.append(Column{f.name, f});
+    rs.rows.reserve(live.records.size());
+    for (int rec : live.records) rs.rows.append(live.file->record(rec));
+    trimCache();
+    return rs;
+  }
   Prepared p = prepare(tr.sql, params, tr.params);
   ResultSet rs = readAll(p.stmt);
   trimCache();
   return rs;
+}
+
+LiveResult Engine::liveRecords(const Translation& tr, const Params& params) {
+  LiveResult live;
+  live.file = tables_->value(tr.tables[0].path).file;
+  if (!tr.liveWhere) {
+    const int n = live.file->recordCount();
+    for (int rec = 0; rec < n; ++rec)
+      if (!live.file->isDeleted(rec)) live.records.append(rec);
+    return live;
+  }
+  // Ask only for the record numbers of the rows.
+  const QString star = QStringLiteral("SELECT * ");
+  Q_ASSERT(tr.sql.startsWith(star));
+  const QString rowids = QStringLiteral("SELECT rowid ") + tr.sql.mid(star.size()) + QStringLiteral(" ORDER BY 1");
+  Prepared p = prepare(rowids, params, tr.params);
+  for (;;) {
+    const int rc = sqlite3_step(p.stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) throw SqlError(QStringLiteral("SQL-Fehler: %1").arg(sqliteMessage(db_)));
+    live.records.append(sqlite3_column_int(p.stmt, 0));
+  }
+  return live;
 }
 
 std::optional<LiveResult> Engine::selectLive(const QString& text, const QString& baseDir, const Params& params) {
@@ -271,19 +305,7 @@ std::optional<LiveResult> Engine::selectLive(const QString& text, const QString&
     return info;
   });
   if (!tr.liveShape) return std::nullopt;
-  // Ask only for the record numbers of the rows; the edits go to the file.
-  const QString star = QStringLiteral("SELECT * ");
-  Q_ASSERT(tr.sql.startsWith(star));
-  const QString rowids = QStringLiteral("SELECT rowid ") + tr.sql.mid(star.size()) + QStringLiteral(" ORDER BY 1");
-  Prepared p = prepare(rowids, params, tr.params);
-  LiveResult live;
-  for (;;) {
-    const int rc = sqlite3_step(p.stmt);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) throw SqlError(QStringLiteral("SQL-Fehler: %1").arg(sqliteMessage(db_)));
-    live.records.append(sqlite3_column_int(p.stmt, 0));
-  }
-  live.file = tables_->value(tr.tables[0].path).file;
+  LiveResult live = liveRecords(tr, params);
   trimCache();
   return live;
 }

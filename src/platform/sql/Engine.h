@@ -21,6 +21,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace sql {
+struct Translation;
+}
+
+namespace sql {
 
 // Values of :NAME parameters; names compare without regard to case.
 using Params = QMap<QString, QVariant>;
@@ -73,6 +77,7 @@ class Engine {
   QString tableFor(const QString& path, QList<dbf::FieldDef>* fields);
   void forget(const QString& path);
   void trimCache();
+  LiveResult liveRecords(const Translation& tr, const Params& params);
   Prepared prepare(const QString& sql, const Params& params, const QStringList& names);
   void exec(const char* sql);
 
