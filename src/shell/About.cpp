@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+
+#include "platform/ui/Port.h"
 
 #include "ui_About.h"
 
@@ -14,7 +17,16 @@ TAboutBox::TAboutBox(QWidget* parent)
   Timer1->setInterval(2000);
   connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);
   connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+  // F1: the OK button has a help topic of its own, the rest of the box that
+  // of the main window.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setContext(Qt::WindowShortcut);
+  connect(f1, &QShortcut::activated, this, [this] {
+    ui::guarded([this] { ui::Port::instance().showHelpContext(Hilfekontext()); });
+  });
 }
+
+int TAboutBox::Hilfekontext() const { return focusWidget() == ui->OKButton ? 2000 : 1; }
 
 TAboutBox::~TAboutBox() = default;
 

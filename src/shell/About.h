@@ -21,6 +21,8 @@ class TAboutBox : public QDialog {
 
   void OKButtonClick();
   void Timer1Timer();
+  // The help topic of F1: 2000 on the OK button, else 1.
+  int Hilfekontext() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

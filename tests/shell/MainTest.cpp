@@ -211,6 +211,19 @@ TEST_F(Hauptfenster_, HilfeUndInfo) {
   EXPECT_TRUE(port.failures().isEmpty());
 }
 
+TEST(TAboutBox, HilfekontextDesOkKnopfs) {
+  TAboutBox box;
+  box.show();
+  QWidget* ok = box.findChild<QWidget*>(QStringLiteral("OKButton"));
+  ASSERT_TRUE(ok);
+  ok->setFocus();
+  QApplication::processEvents();
+  if (box.focusWidget() != ok) GTEST_SKIP() << "no focus on this platform";
+  EXPECT_EQ(box.Hilfekontext(), 2000);
+  ok->clearFocus();
+  EXPECT_EQ(box.Hilfekontext(), 1);
+}
+
 TEST(TAboutBox, TimerUndOkSchliessen) {
   for (bool perTimer : {true, false}) {
     TAboutBox box;
