@@ -24,11 +24,13 @@ TEST(VorlagenErzeugen, ListeUndLeereVorlagen) {
     EXPECT_EQ(t->indexCount(), 0);
     // Every stored field of the component is in the file with its kind and width.
     for (const Schemafeld& f : Komponentenfelder(b)) {
-      const int k = t->fieldIndex(f.name);
       if (f.berechnet) continue;
+      const int k = t->fieldIndex(f.name);
       ASSERT_GE(k, 0) << b.toLatin1() << " " << f.name.toStdString();
       EXPECT_EQ(t->fields()[k].type, f.typ) << f.name.toStdString();
-      if (f.typ == 'C') EXPECT_EQ(t->fields()[k].length, f.laenge) << f.name.toStdString();
+      if (f.typ == 'C') {
+        EXPECT_EQ(t->fields()[k].length, f.laenge) << f.name.toStdString();
+      }
     }
   }
   // Table D: ALPHA is calculated in the component but a number in the file.
