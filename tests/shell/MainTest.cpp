@@ -152,6 +152,18 @@ TEST_F(Hauptfenster_, SpeichernPostetAlleTabellen) {
   EXPECT_EQ(mf->TBS->recordCount(), 1);
   EXPECT_EQ(mf->TBC->recordCount(), 1);
   EXPECT_TRUE(port.texts(Kind::Error).isEmpty());
+
+  // A post that really fails is reported, and the tables after it are posted.
+  mf->TBD->append();
+  mf->TBDPERSNREXP->setAsFloat(1e15);  // wider than the field
+  mf->TBW->append();
+  mf->TBWKONFNAME->setAsString(QStringLiteral("w"));
+  mf->AlleDatenSpeichern();
+  EXPECT_EQ(port.texts(Kind::Error).size(), 1);
+  EXPECT_EQ(mf->TBD->state(), db::DataSet::State::Insert);
+  EXPECT_EQ(mf->TBW->state(), db::DataSet::State::Browse);
+  EXPECT_EQ(mf->TBW->recordCount(), 1);
+  mf->TBD->cancel();
 }
 
 TEST_F(Hauptfenster_, ExperimentprogrammStarten) {
