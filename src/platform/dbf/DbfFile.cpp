@@ -219,7 +219,16 @@ void runHook(const char* step) {
 }
 
 void stampDate(char* header) {
-  const QDate today = QDate::currentDate();
+  // The local date costs a look at the time zone file; a header needs the
+  // day only, so it is taken anew once a minute.
+  static std::atomic<qint64> checkedAt{-1000};
+  static std::atomic<qint64> julianDay{0};
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  if (now - checkedAt.load() >= 60 || now < checkedAt.load()) {
+    julianDay = QDate::currentDate().toJulianDay();
+    checkedAt = now;
+  }
+  const QDate today = QDate::fromJulianDay(julianDay.load());
   header[1] = char(std::clamp(today.year() - 1900, 0, 255));
   header[2] = char(today.month());
   header[3] = char(today.day());
@@ -518,6 +527,16 @@ struct DbfFile::Impl {
   mutable qint64 cacheRec = -1;
   mutable QByteArray cacheBuf;
   mutable std::vector<qint64> memoGuess;
+  // Read-ahead for scans: filled only when records, or memos, are read in
+  // file order, so random access reads no more than it needs. Dropped on
+  // every change.
+  static constexpr qint64 kWindow = 1 << 16;
+  mutable QByteArray recWin;
+  mutable qint64 recWinStart = -1;
+  mutable qint64 recWinCount = 0;
+  mutable QByteArray memoWin;
+  mutable qint64 memoWinOff = -1;
+  mutable qint64 memoLastEnd = -1;
 
   ~Impl() { close(); }
 
@@ -525,7 +544,15 @@ struct DbfFile::Impl {
     if (fd >= 0) ::close(fd);
     if (memoFd >= 0) ::close(memoFd);
     fd = memoFd = -1;
+    dropWindows();
+  }
+
+  void dropWindows() const {
     cacheRec = -1;
+    recWinStart = -1;
+    recWinCount = 0;
+    memoWinOff = -1;
+    memoLastEnd = -1;
   }
 
   static int openFd(const QString& file, bool& readOnly) {
@@ -701,14 +728,26 @@ struct DbfFile::Impl {
 
   const QByteArray& recordBytes(int rec) const {
     checkRec(rec);
-    if (cacheRec != rec) {
-      cacheBuf.resize(recordLength);
-      if (!preadFull(fd, cacheBuf.data(), recordLength, recordOffset(rec), path)) {
-        cacheRec = -1;
-        corrupt(path, QStringLiteral("Datensatz %1 unvollständig").arg(rec + 1));
+    if (cacheRec == rec) return cacheBuf;
+    cacheBuf.resize(recordLength);
+    const bool inWindow = recWinStart >= 0 && rec >= recWinStart && rec < recWinStart + recWinCount;
+    if (!inWindow && cacheRec >= 0 && rec == cacheRec + 1) {
+      const qint64 n = std::min<qint64>(std::max<qint64>(1, kWindow / recordLength), qint64(count) - rec);
+      recWin.resize(n * recordLength);
+      recWinStart = -1;
+      if (preadFull(fd, recWin.data(), recWin.size(), recordOffset(rec), path)) {
+        recWinStart = rec;
+        recWinCount = n;
       }
-      cacheRec = rec;
     }
+    if (recWinStart >= 0 && rec >= recWinStart && rec < recWinStart + recWinCount) {
+      std::memcpy(cacheBuf.data(), recWin.constData() + (rec - recWinStart) * recordLength,
+                  size_t(recordLength));
+    } else if (!preadFull(fd, cacheBuf.data(), recordLength, recordOffset(rec), path)) {
+      cacheRec = -1;
+      corrupt(path, QStringLiteral("Datensatz %1 unvollständig").arg(rec + 1));
+    }
+    cacheRec = rec;
     return cacheBuf;
   }
 
@@ -754,6 +793,19 @@ struct DbfFile::Impl {
     const qint64 off = qint64(block) * blockSize;
     if (block == 0 || off >= memoSize) badMemo(block);
     if (memoKind == MemoKind::Db4) {
+      // A memo right after the last one read comes from the read-ahead window.
+      const bool sequential = memoLastEnd >= 0 && off >= memoLastEnd && off - memoLastEnd < 2 * qint64(blockSize);
+      if (const char* h = memoWindow(off, 8, sequential)) {
+        const auto* b = reinterpret_cast<const uchar*>(h);
+        if (b[0] == 0xFF && b[1] == 0xFF && b[2] == 0x08 && b[3] == 0x00) {
+          const quint32 total = le32(b + 4);
+          if (total < 8 || off + qint64(total) > memoSize) badMemo(block);
+          if (const char* p = memoWindow(off, total, true)) {
+            memoLastEnd = off + total;
+            return QByteArray(p + 8, qint64(total) - 8);
+          }
+        }
+      }
       // One read fetches the header and, most of the time, the whole memo: the
       // guess is the length last seen in this field.
       const qint64 want = std::min<qint64>(memoSize - off, 8 + memoGuess[size_t(field)]);
@@ -765,6 +817,7 @@ struct DbfFile::Impl {
         if (total < 8 || off + qint64(total) > memoSize) badMemo(block);
         const qint64 len = qint64(total) - 8;
         memoGuess[size_t(field)] = len + 2;
+        memoLastEnd = off + total;
         if (len <= want - 8) return buf.mid(8, len);
         QByteArray out(len, Qt::Uninitialized);
         std::memcpy(out.data(), buf.constData() + 8, size_t(want - 8));
@@ -789,6 +842,20 @@ struct DbfFile::Impl {
       pos += n;
     }
     return out;
+  }
+
+  // Bytes [off, off + n) of the memo file from the window; with `fill` the
+  // window is read anew from off when it does not hold them. Null otherwise.
+  const char* memoWindow(qint64 off, qint64 n, bool fill) const {
+    if (memoWinOff >= 0 && off >= memoWinOff && off + n <= memoWinOff + memoWin.size())
+      return memoWin.constData() + (off - memoWinOff);
+    if (!fill || off + n > memoSize) return nullptr;
+    const qint64 want = std::min<qint64>(memoSize - off, std::max<qint64>(n, kWindow));
+    memoWin.resize(want);
+    memoWinOff = -1;
+    if (!preadFull(memoFd, memoWin.data(), want, off, memoPath)) return nullptr;
+    memoWinOff = off;
+    return memoWin.constData();
   }
 
   QVariant decode(const QByteArray& rb, int field, int rec) const {
@@ -866,6 +933,7 @@ struct DbfFile::Impl {
     const quint64 first = memoNext;
     const quint64 next = first + quint64(blocks.size()) / blockSize;
     if (next > 999999999ull) fail(path, QStringLiteral("Die Memodatei ist voll."));
+    dropWindows();
     pwriteFull(memoFd, blocks.constData(), blocks.size(), qint64(first) * blockSize, memoPath);
     char nf[4];
     put32(nf, quint32(next));
@@ -914,7 +982,7 @@ struct DbfFile::Impl {
   }
 
   void changed() {
-    cacheRec = -1;
+    dropWindows();
     ++generation;
   }
 

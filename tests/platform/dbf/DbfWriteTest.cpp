@@ -270,6 +270,32 @@ TEST_F(DbfWrite, OneSharedObjectSeesEveryWriteAndWritesThrough) {
   EXPECT_EQ(a->fields().size(), 1);
 }
 
+TEST_F(DbfWrite, ScanSeesWritesMadeWhileItRuns) {
+  auto t = DbfFile::create(at("SCAN"), {{"NR", 'N', 6, 0}, {"TEXT", 'M'}, {"BIN", 'B'}});
+  auto row = [](int i, const char* tag) {
+    return QList<QVariant>{i, QStringLiteral("%1 %2").arg(tag).arg(i), binary(100 + 37 * (i % 50))};
+  };
+  for (int i = 0; i < 300; ++i) t->append(row(i, "alt"));
+  // Read in file order (read-ahead) and in a scattered order: the same values.
+  QList<QList<QVariant>> inOrder;
+  for (int r = 0; r < 300; ++r) inOrder << t->record(r);
+  for (int k = 0; k < 300; ++k) {
+    const int r = (k * 113) % 300;
+    EXPECT_EQ(t->record(r), inOrder[r]) << r;
+  }
+  for (int r = 0; r < 300; ++r) {
+    if (r == 100) {
+      t->update(150, row(150, "neu"));
+      t->setValue(101, 1, QStringLiteral("geändert"));
+      t->append(row(300, "neu"));
+    }
+    QList<QVariant> want = r == 150 ? row(150, "neu") : row(r, "alt");
+    if (r == 101) want[1] = QStringLiteral("geändert");
+    EXPECT_EQ(t->record(r), want) << r;
+  }
+  EXPECT_EQ(t->record(300), row(300, "neu"));
+}
+
 TEST_F(DbfWrite, UnchangedMemoKeepsItsBlock) {
   auto t = DbfFile::create(at("MEMOS"), {{"K", 'C', 5}, {"TEXT", 'M'}, {"BIN", 'B'}});
   t->append({QStringLiteral("a"), QStringLiteral("text"), binary(2000)});
