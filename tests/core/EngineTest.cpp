@@ -1,0 +1,339 @@
+// The per-data-set engine end to end: stage byte and early exits, the report
+// text, the FAKTOR and PI records in real dBASE tables, the Pi matrix of a
+// second data set, an exception on the way, and 50 anchors with more factors
+// than fixed tables of 17 hold.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Auswertungsoptionen.h"
+#include "core/Cluster.h"
+#include "core/Engine.h"
+#include "core/Faktorenanalyse.h"
+#include "core/KritWerte.h"
+#include "core/Matrix.h"
+#include "core/Tabellen.h"
+#include "platform/db/Query.h"
+#include "platform/dbf/DbfFile.h"
+#include "platform/rt/Errors.h"
+#include "platform/rt/TextWriter.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using rt::store;
+using T = Auswertungsteil;
+
+using Matrix = std::vector<std::vector<double>>;
+
+// Two groups of three anchors, correlated within, negatively across.
+const Matrix kZweiGruppen = {{1, .9, .8, -.3, -.2, -.3},  {.9, 1, .85, -.2, -.3, -.25},
+                             {.8, .85, 1, -.3, -.25, -.2}, {-.3, -.2, -.3, 1, .9, .85},
+                             {-.2, -.3, -.25, .9, 1, .8},  {-.3, -.25, -.2, .85, .8, 1}};
+
+std::unique_ptr<RealFeld> Block(const Matrix& r) {
+  const int n = static_cast<int>(r.size());
+  auto R = KorrelationsblockAnlegen(n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) (*R)(i, j) = store(r[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)]);
+  return R;
+}
+
+std::vector<std::vector<int>> Partition(const TCluster& c) {
+  std::vector<std::vector<int>> p;
+  for (std::int16_t i = 0; i < c.Anzahl(); ++i) {
+    p.emplace_back();
+    for (std::int16_t j = 0; j < c.Groesse(i); ++j) p.back().push_back(c.Element(i, j));
+  }
+  return p;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VIRDO_PROGRAMMVERZEICHNIS", dir.path().toLocal8Bit() + "/");
+    Berechnen.Loeschen();
+    TextAusgabe.Loeschen();
+    TabellenAusgabe.Loeschen();
+    PiFehler = false;
+    AnkerSpalten = std::make_unique<QStringList>(
+        QStringList{"Rot", "Blau", "Gelb", "Haus", "Baum", "Tisch"});
+  }
+  void TearDown() override {
+    AnkerSpalten.reset();
+    PiFehler = false;
+    Berechnen.Loeschen();
+    TextAusgabe.Loeschen();
+    TabellenAusgabe.Loeschen();
+  }
+  // Text and computation of the parts, with their dependencies.
+  void text(std::initializer_list<T> teile) {
+    for (T t : teile) TextAusgabe[t] = Berechnen[t] = true;
+  }
+  QString pfad(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QByteArray bericht() const {
+    QFile f(pfad("ERG.TXT"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  // Every record as its field texts joined by '|'.
+  QStringList saetze(const char* name) const {
+    auto f = dbf::DbfFile::open(pfad(name));
+    QStringList r;
+    for (int i = 0; i < f->recordCount(); ++i) {
+      QStringList felder;
+      for (int k = 0; k < f->fields().size(); ++k) {
+        const QVariant v = f->value(i, k);
+        felder << (v.isNull() ? QString() : v.toString());
+      }
+      r << felder.join('|');
+    }
+    return r;
+  }
+  struct Lauf {
+    std::uint8_t Stufe = 99;
+    std::uint8_t KeinCluster = 99;
+  };
+  Lauf laufen(const Matrix& r, double alpha, double f, TCluster& cluster, TMatrix& pi,
+              const EngineTabellen& tabellen = {}) {
+    const auto n = static_cast<std::int16_t>(r.size());
+    TMatrix d(n, n);
+    Lauf l;
+    rt::TextWriter w(pfad("ERG.TXT"), rt::CodePage::Windows1252);
+    PiFaktorClusterAuswertung(QStringLiteral("P7"), QStringLiteral("Test"), Block(r), n,
+                              store(alpha), store(f), &w, l.KeinCluster, &cluster, &pi, &d,
+                              l.Stufe, tabellen);
+    w.close();
+    return l;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(EngineTest, VollstaendigerLaufMitBericht) {
+  text({T::D, T::DENTRO, T::CLUSTER, T::FAKTOR, T::PI});
+  TCluster cluster;
+  TMatrix pi(6, 6);
+  const Lauf l = laufen(kZweiGruppen, 5, 4, cluster, pi);
+  EXPECT_EQ(l.Stufe, 0);
+  EXPECT_EQ(l.KeinCluster, 0);
+  EXPECT_EQ(Partition(cluster), (std::vector<std::vector<int>>{{5, 4, 3}, {2, 1, 0}}));
+
+  const QByteArray b = bericht();
+  EXPECT_FALSE(b.contains("\n\n")) << "every line ends in CR LF";
+  const int d = b.indexOf("D - MATRIX:\r\n\r\n");
+  const int g = b.indexOf("DENDROGRAMM:\r\n\r\n");
+  const int f = b.indexOf("FAKTOR - MATRIX:\r\n\r\n");
+  const int p = b.indexOf("PI - MATRIX:\r\n\r\n");
+  EXPECT_EQ(d, 0);
+  EXPECT_LT(d, g);
+  EXPECT_LT(g, f);
+  EXPECT_LT(f, p);
+
+  // The factor solution of the same correlations, for the factor count.
+  auto R = Block(kZweiGruppen);
+  RealFeld gesichert(6, 6), L(6, 7);
+  RealVektor ev(7), e(6), h2(6);
+  int nf = 0;
+  std::int16_t n = 6, df = 4;
+  rt::Real6 tkrit, dkrit, rkrit, ckrit, F = store(4), alpha = store(5);
+  TKritBerechnen(alpha, df, tkrit);
+  KritWerteBerechnen(n, tkrit, dkrit, rkrit, ckrit, F);
+  ASSERT_TRUE(FaktorenIterieren(6, ckrit, *R, gesichert, ev, e, L, h2, nf));
+  QByteArray kopf = "        ";
+  for (int k = 1; k <= nf; ++k) kopf += QByteArray::number(k).rightJustified(7, ' ') + ".";
+  kopf += QByteArray(16, ' ');
+  EXPECT_TRUE(b.mid(f).startsWith("FAKTOR - MATRIX:\r\n\r\n" + kopf + "\r\n")) << b.mid(f, 120).constData();
+  // PI lines in partition order: a blank cell between the groups, "-" across.
+  EXPECT_TRUE(b.contains("\r\n   Tisch    1.00    0.65    0.69               -       -       -\r\n"));
+  EXPECT_TRUE(b.contains("\r\n\r\n    Gelb       -       -       -            1.00    0.69    0.65\r\n"));
+
+  // Pi values of the clustered pairs, at partition positions.
+  const double dk = dkrit.value();
+  EXPECT_NEAR(pi.Wert(2, 1).value(), std::exp(-std::sqrt(12 * 0.1) / dk), 1e-9);  // Haus-Baum
+  EXPECT_NEAR(pi.Wert(5, 4).value(), std::exp(-std::sqrt(12 * 0.1) / dk), 1e-9);  // Rot-Blau
+  EXPECT_NEAR(pi.Wert(0, 0).value(), 1.0, 1e-12);
+  EXPECT_TRUE(pi.Wert(0, 3) == rt::KeinReal);
+}
+
+TEST_F(EngineTest, FaktorUndPiSaetze) {
+  TabellenAusgabe[T::FAKTOR] = TabellenAusgabe[T::PI] = true;
+  for (T t : {T::FAKTOR, T::PI, T::CLUSTER, T::DENTRO, T::D}) Berechnen[t] = true;
+  db::Query faktor, piQuery;
+  QStringList ff{"CODE VARCHAR(40)", "BEMERKUNG VARCHAR(20)", "ANKER VARCHAR(10)"};
+  for (int k = 1; k <= 6 + 3; ++k) ff << QStringLiteral("SP%1 DECIMAL (13,5)").arg(k);
+  QStringList pf{"CODE VARCHAR(40)", "BEMERKUNG VARCHAR(20)", "ANKERNR DECIMAL (5,0)", "ANKER VARCHAR(10)"};
+  for (int k = 1; k <= 6 / 2 + 6 + 1; ++k) pf << QStringLiteral("SP%1 DECIMAL (13,5)").arg(k);
+  ASSERT_TRUE(TabelleErzeugen(faktor, pfad("FAKTOR.DBF"), ff));
+  ASSERT_TRUE(TabelleErzeugen(piQuery, pfad("PI.DBF"), pf));
+  TCluster cluster;
+  TMatrix pi(6, 6);
+  const Lauf l = laufen(kZweiGruppen, 5, 4, cluster, pi, EngineTabellen{&faktor, &piQuery});
+  ASSERT_EQ(l.Stufe, 0);
+  faktor.close();
+  piQuery.close();
+
+  const QStringList fs = saetze("FAKTOR.DBF");
+  QStringList anker;
+  for (const QString& s : fs) anker << s.section('|', 0, 2);
+  EXPECT_EQ(anker, (QStringList{"P7|Test|Tisch", "P7|Test|Baum", "P7|Test|Haus", "P7|Test|(Mittel)",
+                                "P7|Test|", "P7|Test|Gelb", "P7|Test|Blau", "P7|Test|Rot",
+                                "P7|Test|(Mittel)", "||", "||"}));
+  // Members: the communality and the sum of the squared loadings agree (the
+  // rotation keeps lengths); the closed cluster's mean has communality 0.
+  int nf = 0;
+  for (int k = 1; k <= 9; ++k)
+    if (!fs[0].section('|', 2 + k, 2 + k).isEmpty()) nf = k - 2;
+  ASSERT_GE(nf, 1);
+  for (const int z : {0, 1, 2, 5, 6, 7}) {
+    SCOPED_TRACE(z);
+    EXPECT_NEAR(fs[z].section('|', 3 + nf, 3 + nf).toDouble(),
+                fs[z].section('|', 4 + nf, 4 + nf).toDouble(), 2e-5);
+    EXPECT_TRUE(fs[z].section('|', 5 + nf, 5 + nf).isEmpty());
+  }
+  EXPECT_EQ(fs[3].section('|', 3 + nf, 3 + nf).toDouble(), 0.0);
+  const double mittel = (fs[5].section('|', 3 + nf, 3 + nf).toDouble() +
+                         fs[6].section('|', 3 + nf, 3 + nf).toDouble() +
+                         fs[7].section('|', 3 + nf, 3 + nf).toDouble()) / 3;
+  EXPECT_NEAR(fs[8].section('|', 3 + nf, 3 + nf).toDouble(), mittel, 2e-5);
+  EXPECT_EQ(fs[4], QStringLiteral("P7|Test|") + QString(nf + 2 + 4, QLatin1Char('|')).left(9));
+
+  const QStringList ps = saetze("PI.DBF");
+  ASSERT_EQ(ps.size(), 1 + 6 + 1 + 2);
+  // Head: anchor numbers in partition order, one empty column at the boundary.
+  EXPECT_EQ(ps[0], QStringLiteral("P7|Test|||6|5|4||3|2|1|||"));
+  EXPECT_TRUE(ps[1].startsWith("P7|Test|6|Tisch|1|0.6")) << ps[1].toStdString();
+  EXPECT_TRUE(ps[1].endsWith("||||||")) << ps[1].toStdString();
+  EXPECT_EQ(ps[4], QStringLiteral("P7|Test||||||||||||"));
+  EXPECT_TRUE(ps[5].startsWith("P7|Test|3|Gelb|||||1|0.6")) << ps[5].toStdString();
+  EXPECT_EQ(ps[8], QString(13, QLatin1Char('|')));
+  EXPECT_EQ(ps[9], QString(13, QLatin1Char('|')));
+}
+
+TEST_F(EngineTest, StufeUndFruehesEnde) {
+  const Matrix alleNah = {{1, .9, .1}, {.9, 1, .1}, {.1, .1, 1}};
+  const Matrix einPaar = {{1, .9, -.95}, {.9, 1, -.95}, {-.95, -.95, 1}};
+  const Matrix heywood = {{1, -.95, -.44}, {-.95, 1, -.09}, {-.44, -.09, 1}};
+  struct Fall {
+    const char* name;
+    Matrix r;
+    double alpha, f;
+    std::vector<T> teile;
+    int stufe;
+    bool piFehler;
+    bool dendrogramm;
+    bool clusterGefuellt;
+  };
+  const Fall faelle[] = {
+      {"Alpha ist keine Stufe", kZweiGruppen, 7, 4, {T::D, T::CLUSTER}, 1, true, false, false},
+      {"nur D", kZweiGruppen, 5, 4, {T::D}, 0, false, false, false},
+      {"nur Dendrogramm", kZweiGruppen, 5, 4, {T::D, T::DENTRO}, 0, false, true, false},
+      {"alle unter dkrit", alleNah, 5, 4, {T::CLUSTER}, 2, false, false, false},
+      {"alle unter dkrit mit Faktoren", alleNah, 5, 4, {T::FAKTOR, T::CLUSTER}, 3, false, false, false},
+      {"kein Cluster geschlossen", einPaar, 5, 4, {T::CLUSTER}, 2, false, false, false},
+      {"Faktoriteration scheitert", heywood, 5, 15, {T::FAKTOR, T::CLUSTER}, 3, false, false, false},
+      {"nur Cluster", kZweiGruppen, 5, 4, {T::CLUSTER}, 0, false, false, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    SetUp();
+    for (T t : f.teile) TextAusgabe[t] = Berechnen[t] = true;
+    TCluster cluster;
+    cluster.SetElement(0, 0, 42);
+    const auto n = static_cast<std::int16_t>(f.r.size());
+    TMatrix pi(n, n);
+    const Lauf l = laufen(f.r, f.alpha, f.f, cluster, pi);
+    EXPECT_EQ(l.Stufe, f.stufe);
+    EXPECT_EQ(PiFehler, f.piFehler);
+    const QByteArray b = bericht();
+    EXPECT_EQ(b.contains("D - MATRIX:"), std::find(f.teile.begin(), f.teile.end(), T::D) != f.teile.end());
+    EXPECT_EQ(b.contains("DENDROGRAMM:"), f.dendrogramm);
+    EXPECT_FALSE(b.contains("FAKTOR - MATRIX:"));
+    EXPECT_EQ(cluster.Element(0, 0) != 42, f.clusterGefuellt);
+  }
+}
+
+TEST_F(EngineTest, FehlerGehtWeiterStufeBleibt) {
+  text({T::D, T::CLUSTER});
+  Matrix r = kZweiGruppen;
+  r[0][1] = r[1][0] = 1.5;
+  TCluster cluster;
+  TMatrix pi(6, 6), d(6, 6);
+  std::uint8_t stufe = 99, kein = 99;
+  rt::TextWriter w(pfad("ERG.TXT"), rt::CodePage::Windows1252);
+  EXPECT_THROW(PiFaktorClusterAuswertung("P", "", Block(r), 6, store(5), store(4), &w, kein,
+                                         &cluster, &pi, &d, stufe),
+               rt::InvalidOpError);
+  EXPECT_EQ(stufe, 1);
+}
+
+TEST_F(EngineTest, ZweiterDatensatzOhnePiWerteDesErsten) {
+  text({T::PI, T::FAKTOR, T::CLUSTER});
+  TCluster cluster;
+  TMatrix pi(6, 6);
+  ASSERT_EQ(laufen(kZweiGruppen, 5, 4, cluster, pi).Stufe, 0);
+  // Second data set: anchors 1 and 2 against the other four.
+  const Matrix zweite = {{1, .9, -.3, -.3, -.3, -.3},  {.9, 1, -.3, -.3, -.3, -.3},
+                         {-.3, -.3, 1, .9, .85, .8},   {-.3, -.3, .9, 1, .85, .9},
+                         {-.3, -.3, .85, .85, 1, .85}, {-.3, -.3, .8, .9, .85, 1}};
+  ASSERT_EQ(laufen(zweite, 5, 4, cluster, pi).Stufe, 0);
+  const auto p = Partition(cluster);
+  ASSERT_EQ(p.size(), 2u);
+  int pos = 0;
+  std::vector<int> gruppeAnPos(6, -1);
+  for (size_t c = 0; c < p.size(); ++c)
+    for (size_t k = 0; k < p[c].size(); ++k) gruppeAnPos[static_cast<size_t>(pos++)] = static_cast<int>(c);
+  ASSERT_EQ(pos, 6);
+  for (std::int16_t i = 0; i < 6; ++i)
+    for (std::int16_t j = 0; j < 6; ++j)
+      EXPECT_EQ(pi.Wert(i, j) == rt::KeinReal, gruppeAnPos[static_cast<size_t>(i)] != gruppeAnPos[static_cast<size_t>(j)])
+          << i << "," << j;
+}
+
+TEST_F(EngineTest, FuenfzigAnkerMitStrengemFWert) {
+  // Five groups of ten anchors with a group factor and individual parts:
+  // with a tiny ckrit (large F) far more than 17 factors are kept.
+  const int n = 50, m = 60;
+  std::vector<std::vector<long double>> x(n, std::vector<long double>(m));
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < m; ++k)
+      x[static_cast<size_t>(i)][static_cast<size_t>(k)] =
+          2.0L * std::sin((i / 10 + 1) * (k + 1) * 0.9L) + std::sin((i + 1) * (k + 3) * 1.7L + i);
+  Matrix r(n, std::vector<double>(n));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      long double s = 0, a = 0, b = 0, mi = 0, mj = 0;
+      for (int k = 0; k < m; ++k) {
+        mi += x[static_cast<size_t>(i)][static_cast<size_t>(k)] / m;
+        mj += x[static_cast<size_t>(j)][static_cast<size_t>(k)] / m;
+      }
+      for (int k = 0; k < m; ++k) {
+        const long double u = x[static_cast<size_t>(i)][static_cast<size_t>(k)] - mi;
+        const long double v = x[static_cast<size_t>(j)][static_cast<size_t>(k)] - mj;
+        s += u * v;
+        a += u * u;
+        b += v * v;
+      }
+      r[static_cast<size_t>(i)][static_cast<size_t>(j)] = i == j ? 1.0 : static_cast<double>(s / std::sqrt(a * b));
+    }
+  QStringList namen;
+  for (int i = 1; i <= n; ++i) namen << QStringLiteral("A%1").arg(i);
+  AnkerSpalten = std::make_unique<QStringList>(namen);
+  text({T::FAKTOR, T::CLUSTER, T::PI});
+  TCluster cluster;
+  TMatrix pi(n, n);
+  const Lauf l = laufen(r, 0.001, 1e8, cluster, pi);
+  ASSERT_EQ(l.Stufe, 0);
+  const QByteArray b = bericht();
+  const int f = b.indexOf("FAKTOR - MATRIX:\r\n\r\n");
+  ASSERT_GE(f, 0);
+  const QByteArray kopf = b.mid(f + 20, b.indexOf("\r\n", f + 20) - f - 20);
+  EXPECT_TRUE(kopf.contains("    18.")) << kopf.constData();
+}
+
+}  // namespace
