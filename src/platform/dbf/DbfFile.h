@@ -44,7 +44,9 @@
 // Optional end-of-file byte 0x1A after the last record.
 //
 // .DBT memo file, blocks of `block size` bytes, block 0 is the header:
-//   0..3   next free block (uint32)
+//   0..3   next free block (uint32); we append new memos after the last
+//          block in the file whatever it says, so a wrong value cannot make
+//          a write overwrite a memo or land far past the end
 //   dBASE III: block size 512; a text runs from its first block until the
 //          byte 0x1A (two of them are written after it)
 //   dBASE IV:  4..7 reserved, 8..15 file name, 16..19 0x00 0x00 0x02 0x01,
@@ -69,6 +71,15 @@
 // code-page byte says Windows 1252 and texts are stored in it. MDX files are
 // never written: the first write to a table whose production-index flag is
 // set clears the flag, so no program trusts a stale index.
+//
+// Replacing a table (create over an existing one, empty, rebuild, copy)
+// writes new files under temporary names and renames them into place. Two
+// renames are not one step, so their order is chosen: an empty new table is
+// renamed before its memo file (an empty .DBF fits any .DBT); a rebuilt table
+// after its memo file, which starts as a copy of the old one so the old .DBF
+// stays readable beside it; a copy also renames its memo file first, and
+// only a crash between its two renames can leave the old .DBF beside the
+// copied .DBT.
 //
 // Reading a corrupt or truncated file gives a DbfError, never a read out of
 // bounds.
@@ -150,7 +161,8 @@ class DbfFile {
   bool isDeleted(int rec) const;  // rec is 0-based; DbfError when out of range
   // C: QString, trailing blanks trimmed; N/F: double, null when blank;
   // D: QDate, null when blank; L: bool, null when blank or '?';
-  // M: QString (CR LF as stored); B, G: QByteArray (null when none).
+  // M: QString (CR LF as stored); B, G: QByteArray; M, B and G are null
+  // when the field points at no memo (an empty text or BLOB is stored so).
   QVariant value(int rec, int field) const;
   QList<QVariant> record(int rec) const;
 
