@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -77,6 +78,45 @@ constexpr Real6 Real6::largest() noexcept {
 }
 constexpr Real6 Real6::smallest() noexcept {
   return fromBytes(Real6Bytes{0x01, 0, 0, 0, 0, 0});
+}
+
+namespace detail {
+[[noreturn]] void throwOverflow();
+}  // namespace detail
+
+inline Real6 Real6::round(long double x) {
+  // Works on the bits of the x87 extended value (64-bit significand with an
+  // explicit leading bit): the library calls this replaces (ilogb, scalbn,
+  // nearbyint) cost over 100 ns per store, and the evaluation stores after
+  // nearly every operation.
+  if (x == 0.0L) return Real6(0.0);
+  std::uint64_t mant = 0;
+  std::uint16_t signExp = 0;
+  std::memcpy(&mant, &x, sizeof mant);
+  std::memcpy(&signExp, reinterpret_cast<const unsigned char*>(&x) + sizeof mant, sizeof signExp);
+  const bool neg = (signExp & 0x8000u) != 0;
+  if ((signExp & 0x7FFF) == 0x7FFF) detail::throwOverflow();  // inf, NaN
+  int e = (signExp & 0x7FFF) - 16383;  // |x| in [2^e, 2^(e+1))
+  if ((mant >> 63) == 0) return Real6(0.0);  // subnormal extended: far below 2^-128
+  // Keep 40 significant bits, ties to even.
+  std::uint64_t keep = mant >> 24;
+  const std::uint64_t rest = mant & 0xFFFFFFu;
+  if (rest > 0x800000u || (rest == 0x800000u && (keep & 1u) != 0)) {
+    ++keep;
+    if ((keep >> 40) != 0) {
+      keep >>= 1;
+      ++e;
+    }
+  }
+  if (e < -128) return Real6(0.0);
+  if (e > 126) detail::throwOverflow();
+  // The same value as a double: 39 fraction bits moved to the top of 52.
+  const std::uint64_t bits = (static_cast<std::uint64_t>(neg) << 63) |
+                             (static_cast<std::uint64_t>(e + 1023) << 52) |
+                             ((keep & ((std::uint64_t{1} << 39) - 1)) << 13);
+  double v = 0.0;
+  std::memcpy(&v, &bits, sizeof v);
+  return Real6(v);
 }
 
 // Rounds an extended result to a stored value. Shorthand for Real6::round.
