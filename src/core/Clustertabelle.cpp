@@ -10,7 +10,9 @@ using rt::store;
 
 namespace {
 
-int ganz(const Real6& x) { return rt::Round(x.ext()); }
+// Kinds, anchor and node numbers are whole numbers; lrint rounds like
+// rt::Round (halves to even) without its range check, which cannot fire here.
+int ganz(const Real6& x) { return static_cast<int>(std::lrint(x.value())); }
 
 void AnkerZeileSchreiben(RealFeld& T, int zeile, int art, int anker, int nf,
                          const RealFeld& Ladungen, const RealVektor& Kommunalitaeten) {

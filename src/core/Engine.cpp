@@ -1,6 +1,7 @@
 // The per-data-set engine: see Engine.h.
 #include "core/Engine.h"
 
+#include <cmath>
 #include <QStringList>
 #include <algorithm>
 
@@ -23,7 +24,9 @@ namespace {
 
 constexpr long double kPiSchwelle = 0.368L;
 
-int ganz(const Real6& x) { return rt::Round(x.ext()); }
+// Kinds, anchor and node numbers are whole numbers; lrint rounds like
+// rt::Round (halves to even) without its range check, which cannot fire here.
+int ganz(const Real6& x) { return static_cast<int>(std::lrint(x.value())); }
 int art(const RealFeld& T, int r) { return ganz(T(r, 1)); }
 
 QString sp(int k) { return QStringLiteral("SP%1").arg(k); }

@@ -2,6 +2,7 @@
 #include "core/Faktorrotation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Clustertabelle.h"
 #include "core/KritWerte.h"
@@ -11,7 +12,9 @@ using rt::Real6;
 using rt::store;
 
 namespace {
-int ganz(const Real6& x) { return rt::Round(x.ext()); }
+// Kinds, anchor and node numbers are whole numbers; lrint rounds like
+// rt::Round (halves to even) without its range check, which cannot fire here.
+int ganz(const Real6& x) { return static_cast<int>(std::lrint(x.value())); }
 }  // namespace
 
 void ClusterFaktorRotation(RealFeld& T, std::int16_t K, std::int16_t nf, std::int16_t n) {
