@@ -1,5 +1,8 @@
 #include "shell/Main.h"
 
+#include "shell/Mvforms.h"
+#include "shell/Vertauschen.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -352,7 +355,15 @@ void TMF::ImmerimVordergrund1Click() {
 
 // The exchange of anchors and assignments is not part of this program yet;
 // its menu item is never visible.
-void TMF::vertauschenClick() {}
+void TMF::vertauschenClick() {
+  if (!TBD->isActive()) return;
+  if (ui::Port::instance().confirm(kVertauschenWarnung)) AnkerUndZuordnungenVertauschen();
+}
+
+void TMF::AnkerUndZuordnungenVertauschen() {
+  const QString meldung = AnkerUndZuordnungenTauschen(*TBZ, *TBD);
+  if (!meldung.isEmpty()) ui::Port::instance().error(meldung);
+}
 
 void TMF::TBKAfterInsert(db::DataSet&) {
   for (db::Field* f : {TBKNURMITTEL, TBKSUM, TBKZ, TBKR, TBKD, TBKWAHR, TBKEXPSUMJA, TBKEXPZJA, TBKEXPRJA,
@@ -389,6 +400,7 @@ void TMF::closeEvent(QCloseEvent* event) {
 int Programmblock(const std::function<void()>& gestartet) {
   QApplication::setApplicationName(ui::kAppTitle);
   ui::Port::instance().setHelpFile(rt::programDir() + QStringLiteral("HILFE/VRDHLP.HTM"));
+  MetrikenBerechnen();
   // The main window first: its tables must exist when the dialogs bind to them.
   MF = new TMF;
   std::vector<std::function<void()>> freigeben;

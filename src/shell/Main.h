@@ -74,6 +74,9 @@ class TMF : public TMainForm {
   void ExpButtonClick();
   void ImmerimVordergrund1Click();
   void vertauschenClick();
+  // Anchors and assignments exchange their roles in the settings and in every
+  // sum matrix; what stops it is told in a message box.
+  void AnkerUndZuordnungenVertauschen();
   void TBKAfterInsert(db::DataSet& DataSet);
 
  protected:

@@ -1,4 +1,4 @@
-#include "Mvforms.h"
+#include "shell/Mvforms.h"
 
 #include <QKeyEvent>
 #include <QPaintDevice>
@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Routinen.h"
+#include "shell/Routinen.h"
 #include "platform/rt/Arith.h"
 
 // ---- Page metrics ----

@@ -10,6 +10,7 @@
 #include "platform/rt/CodePage.h"
 #include "platform/rt/Errors.h"
 #include "platform/rt/Files.h"
+#include "shell/Mvforms.h"
 #include "shell/Routinen.h"
 
 namespace {
@@ -118,9 +119,28 @@ std::optional<QString> TDateiDialog::Execute() const {
   return Speichern ? ui::Port::instance().saveFile(Optionen) : ui::Port::instance().openFile(Optionen);
 }
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {}
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  // The painter and the resources of document windows live as long as the
+  // main window; document windows ask it whether a project is open.
+  MVPaint = new TMVPaint;
+  MVRes = new TMVRes;
+  AktuelleDateiAbfrage = [this] { return AktuelleDatei; };
+}
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  AktuelleDateiAbfrage = nullptr;
+  delete MVPaint;
+  MVPaint = nullptr;
+  delete MVRes;
+  MVRes = nullptr;
+}
+
+namespace {
+// Document windows are told of every project change, also of a failed one.
+struct ProjektGeaendert {
+  ~ProjektGeaendert() { BenachrichtigeFenster(6); }
+};
+}  // namespace
 
 bool DateinameGueltig(const QString& Name, int MaxLaenge, const QString& Erweiterung) {
   const QFileInfo fi(Name);
@@ -268,6 +288,7 @@ void TMainForm::DateiNeu(const TDateiDialog& Dialog, QLineEdit* Anzeige, const T
   const std::optional<QString> datei = Dialog.Execute();
   if (!datei) return;
   if (!DateinameGueltig(*datei, MaxNamenLaenge, Erweiterung)) return;
+  ProjektGeaendert melden;
   Anzeige->setText(kKeineDatei);
   AktuelleDatei.clear();
   ProjektErzeugen(*datei, rt::programDir() + Vorlage, Vorlage, Tabellen);
@@ -279,6 +300,7 @@ void TMainForm::DateiOeffnen(const TDateiDialog& Dialog, QLineEdit* Anzeige, con
                              const QString& Vorlage) {
   const std::optional<QString> datei = Dialog.Execute();
   if (!datei) return;
+  ProjektGeaendert melden;
   Anzeige->setText(kKeineDatei);
   AktuelleDatei.clear();
   if (QFileInfo::exists(*datei)) {
@@ -301,6 +323,7 @@ void TMainForm::DateiSpeichernUnter(const TDateiDialog& Dialog, QLineEdit* Anzei
   if (!datei) return;
   if (!DateinameGueltig(*datei, MaxNamenLaenge, Erweiterung)) return;
   const QString quelle = AktuelleDatei;
+  ProjektGeaendert melden;
   Anzeige->setText(kKeineDatei);
   AktuelleDatei.clear();
   ProjektErzeugen(*datei, quelle, Vorlage, Tabellen);

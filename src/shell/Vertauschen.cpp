@@ -1,4 +1,4 @@
-#include "Vertauschen.h"
+#include "shell/Vertauschen.h"
 
 #include <QBuffer>
 #include <QList>

@@ -17,6 +17,7 @@
 #include "evaluation/Ausw.h"
 #include "platform/rt/Errors.h"
 #include "shell/About.h"
+#include "shell/Mvforms.h"
 #include "support/Programmordner.h"
 
 namespace {
@@ -300,6 +301,78 @@ TEST(Programmblock, StartetHauptfensterUndDialoge) {
   EXPECT_EQ(AuswDlg, nullptr);
   EXPECT_TRUE(port.failures().isEmpty());
   EXPECT_EQ(port.pendingAnswers(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A document window that counts how often it is rebuilt after project changes.
+class Zaehlfenster : public TMVForm {
+ public:
+  int berechnet = 0;
+  Zaehlfenster() { Benachrichtigungen = kArt6; }
+  void Berechnen() override { ++berechnet; }
+};
+
+TEST_F(Hauptfenster_, ProjektaenderungenErreichenDokumentfenster) {
+  ASSERT_NE(MVPaint, nullptr);  // the main window owns painter and resources
+  ASSERT_NE(MVRes, nullptr);
+  Zaehlfenster* f = TMVForm::Erzeuge<Zaehlfenster>();
+  EXPECT_EQ(f->berechnet, 0);  // no project yet: "keine Daten"
+  port.answerOpenFile(p.projektordner() + QStringLiteral("P.VR"));
+  mf->FileNew();
+  EXPECT_EQ(f->berechnet, 1);
+  port.answerSaveFile(p.projektordner() + QStringLiteral("Q.VR"));
+  mf->FileSaveAs();
+  EXPECT_EQ(f->berechnet, 2);
+  port.answerOpenFile(std::nullopt);  // cancelled: no change, no notification
+  mf->FileOpen();
+  EXPECT_EQ(f->berechnet, 2);
+  f->Schliessen();
+  EXPECT_TRUE(port.failures().isEmpty());
+}
+
+TEST_F(Hauptfenster_, VertauschenFragtErstUndTauschtDann) {
+  mf->vertauschenClick();  // no project: nothing, not even the question
+  EXPECT_TRUE(port.shown().isEmpty());
+
+  port.answerOpenFile(p.projektordner() + QStringLiteral("P.VR"));
+  mf->FileNew();
+  mf->TBZ->append();
+  mf->TBZMAXX->setAsInteger(2);
+  mf->TBZMAXY->setAsInteger(3);
+  mf->TBZANKER->setAsString(QStringLiteral("a\r\nb"));
+  mf->TBZ->post();
+  mf->TBD->append();
+  mf->TBDCODE->setAsString(QStringLiteral("X"));
+  mf->TBDSUMMATRIX->setAsBytes(QByteArray(6 * 6, '\x81'));
+  mf->TBD->post();
+  port.clearShown();
+
+  port.answerConfirm(false);
+  mf->vertauschenClick();
+  ASSERT_EQ(port.texts(Kind::Confirm).size(), 1);
+  EXPECT_TRUE(port.texts(Kind::Confirm)[0].startsWith(QStringLiteral("ACHTUNG! Alle Datensätze werden geändert.")));
+  EXPECT_EQ(mf->TBZMAXX->asInteger(), 2);
+
+  port.answerConfirm(true);
+  mf->vertauschenClick();
+  EXPECT_EQ(mf->TBZMAXX->asInteger(), 3);
+  EXPECT_EQ(mf->TBZMAXY->asInteger(), 2);
+  EXPECT_EQ(mf->TBZZUORD->asString(), QStringLiteral("a\r\nb"));
+  EXPECT_TRUE(port.texts(Kind::Error).isEmpty());
+
+  // A sum matrix of the wrong size stops it with a message; nothing changes.
+  mf->TBD->edit();
+  mf->TBDSUMMATRIX->setAsBytes(QByteArray(6, '\x81'));
+  mf->TBD->post();
+  port.answerConfirm(true);
+  mf->vertauschenClick();
+  ASSERT_EQ(port.texts(Kind::Error).size(), 1);
+  EXPECT_TRUE(port.texts(Kind::Error)[0].contains(QStringLiteral("\"X\"")));
+  EXPECT_EQ(mf->TBZMAXX->asInteger(), 3);
+  EXPECT_TRUE(port.failures().isEmpty());
 }
 
 }  // namespace

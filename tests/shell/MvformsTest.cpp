@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "Mvforms.h"
+#include "shell/Mvforms.h"
 #include "platform/ui/ScriptedPort.h"
 
 namespace {

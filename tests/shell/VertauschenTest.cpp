@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "Vertauschen.h"
+#include "shell/Vertauschen.h"
 #include "core/Matrix.h"
 #include "platform/db/BlobStream.h"
 #include "platform/db/Table.h"
