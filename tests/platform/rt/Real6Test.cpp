@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "platform/rt/Errors.h"
 #include "platform/rt/Real6.h"
@@ -78,6 +83,111 @@ TEST(Real6, OverflowRaises) {
   EXPECT_THROW(Real6::round(-0x1p127L), rt::OverflowError);
   EXPECT_THROW(Real6::round(INFINITY), rt::OverflowError);
   EXPECT_THROW(Real6::round(NAN), rt::OverflowError);
+}
+
+// A slow reference for the store rounding, built from library calls only:
+// scale the magnitude to [2^39, 2^40), round to a whole number in the default
+// mode (nearest, ties to even), then apply the range rules. Empty when the
+// value cannot be stored (overflow, inf, NaN).
+std::optional<Real6Bytes> referenceRound(long double x) {
+  if (std::isnan(x) || std::isinf(x)) return std::nullopt;
+  Real6Bytes b{};
+  if (x == 0) return b;
+  const long double a = std::fabs(x);
+  int k = std::ilogb(a);
+  long double n = std::nearbyint(std::scalbn(a, 39 - k));
+  if (n == 0x1p40L) {
+    n = 0x1p39L;
+    ++k;
+  }
+  if (k < -128) return b;
+  if (k > 126) return std::nullopt;
+  auto m = static_cast<std::uint64_t>(n) - (std::uint64_t{1} << 39);
+  if (std::signbit(x)) m |= std::uint64_t{1} << 39;
+  b[0] = static_cast<std::uint8_t>(k + 129);
+  for (int i = 1; i <= 5; ++i, m >>= 8) b[i] = static_cast<std::uint8_t>(m & 0xFF);
+  return b;
+}
+
+long double extended(bool neg, int exponent, std::uint64_t mant) {
+  const std::uint16_t se = static_cast<std::uint16_t>((neg ? 0x8000 : 0) | (exponent + 16383));
+  long double x = 0;
+  std::memcpy(&x, &mant, sizeof mant);
+  std::memcpy(reinterpret_cast<unsigned char*>(&x) + sizeof mant, &se, sizeof se);
+  return x;
+}
+
+void expectLikeReference(long double x) {
+  const std::optional<Real6Bytes> want = referenceRound(x);
+  if (!want) {
+    EXPECT_THROW(Real6::round(x), rt::OverflowError) << static_cast<double>(x);
+    return;
+  }
+  try {
+    const Real6 r = Real6::round(x);
+    EXPECT_EQ(r.toBytes(), *want) << std::hexfloat << x;
+    EXPECT_FALSE(std::signbit(r.value()) && r.value() == 0.0);
+  } catch (const rt::OverflowError&) {
+    ADD_FAILURE() << "overflow for " << std::hexfloat << x;
+  }
+}
+
+TEST(Real6, RoundingAgreesWithASlowReferenceAtEveryCutBit) {
+  // The cut falls between bit 24 and bit 23 of the 64-bit significand. For
+  // every bit below the cut: that bit alone, the tie, just below and just
+  // above the tie; with an even and an odd kept part and with a kept part of
+  // all ones (carry into the exponent); at exponents around both ends of the
+  // range and around 1.
+  const int exponents[] = {-16382, -1000, -130, -129, -128, -127, -1, 0, 1, 125, 126, 127, 128, 16383};
+  const std::uint64_t kept[] = {0x8000000000ull, 0x8000000001ull, 0xA5A5A5A5A4ull, 0xA5A5A5A5A5ull,
+                                0xFFFFFFFFFEull, 0xFFFFFFFFFFull};
+  for (int e : exponents)
+    for (std::uint64_t k : kept)
+      for (bool neg : {false, true}) {
+        std::vector<std::uint64_t> rests = {0, 0x800000, 0x7FFFFF, 0xFFFFFF};
+        for (int bit = 0; bit < 24; ++bit) {
+          rests.push_back(std::uint64_t{1} << bit);
+          rests.push_back(0x800000 | (std::uint64_t{1} << bit));
+          rests.push_back(0x800000 - (std::uint64_t{1} << bit));
+        }
+        for (std::uint64_t rest : rests) expectLikeReference(extended(neg, e, (k << 24) | rest));
+      }
+}
+
+TEST(Real6, RoundingAgreesWithASlowReferenceOnRandomValues) {
+  std::mt19937_64 gen(20240601);
+  for (int i = 0; i < 200000; ++i) {
+    const int e = static_cast<int>(gen() % 280) - 140;
+    expectLikeReference(extended(gen() & 1, e, gen() | (std::uint64_t{1} << 63)));
+  }
+}
+
+TEST(Real6, SubnormalAndHugeExtendedValues) {
+  for (long double x : {std::numeric_limits<long double>::denorm_min(), -std::numeric_limits<long double>::denorm_min(),
+                        std::numeric_limits<long double>::min() / 3, std::numeric_limits<long double>::min()}) {
+    EXPECT_EQ(Real6::round(x).toBytes(), (Real6Bytes{0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(std::signbit(Real6::round(x).value()));
+  }
+  for (long double x : {std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(), 1e300L,
+                        -HUGE_VALL, -std::numeric_limits<long double>::quiet_NaN()})
+    EXPECT_THROW(Real6::round(x), rt::OverflowError);
+}
+
+TEST(Real6, BytesDecodeToTheirExactValueForEveryExponentAndSign) {
+  const std::uint64_t mantissas[] = {0, 1, 0x7FFFFFFFFFull, 0x5555555555ull, 0x2AAAAAAAAAull, 0x0123456789ull};
+  for (int e = 1; e <= 255; ++e)
+    for (std::uint64_t m : mantissas)
+      for (bool neg : {false, true}) {
+        Real6Bytes b{static_cast<std::uint8_t>(e)};
+        std::uint64_t bits = m | (neg ? std::uint64_t{1} << 39 : 0);
+        for (int i = 1; i <= 5; ++i, bits >>= 8) b[i] = static_cast<std::uint8_t>(bits & 0xFF);
+        const long double exact =
+            (neg ? -1 : 1) * std::ldexp(1.0L + std::ldexp(static_cast<long double>(m), -39), e - 129);
+        const Real6 r = Real6::fromBytes(b);
+        ASSERT_EQ(r.ext(), exact) << e << " " << m;
+        EXPECT_EQ(r.toBytes(), b) << e << " " << m;
+        EXPECT_EQ(Real6::round(exact), r) << e << " " << m;
+      }
 }
 
 TEST(Real6, RunningSumRoundedEveryStepDiffersFromOneFinalRounding) {
