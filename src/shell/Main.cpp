@@ -353,8 +353,7 @@ void TMF::ImmerimVordergrund1Click() {
   if (sichtbar) show();
 }
 
-// The exchange of anchors and assignments is not part of this program yet;
-// its menu item is never visible.
+// The menu item is never visible; the handler asks before the exchange.
 void TMF::vertauschenClick() {
   if (!TBD->isActive()) return;
   if (ui::Port::instance().confirm(kVertauschenWarnung)) AnkerUndZuordnungenVertauschen();

@@ -224,7 +224,7 @@ void TMVPaint::Text(int X, const QString& S) {
   if (Textmodus)
     TextErfassen(X, Y, S);
   else if (DC)
-    DC->drawText(X, Y, S);
+    DC->drawText(X, Y + DC->fontMetrics().ascent(), S);  // Y is the line's top, not its baseline
 }
 
 bool TMVPaint::InSeite() const {

@@ -144,8 +144,12 @@ struct ProjektGeaendert {
 
 bool DateinameGueltig(const QString& Name, int MaxLaenge, const QString& Erweiterung) {
   const QFileInfo fi(Name);
-  const QString basis = fi.completeBaseName();
-  const QString endung = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+  // The extension runs from the last dot of the file name, the dot included,
+  // so "STUDIE." has the extension "." and must be refused.
+  const QString datei = fi.fileName();
+  const qsizetype punkt = datei.lastIndexOf(QLatin1Char('.'));
+  const QString basis = punkt < 0 ? datei : datei.left(punkt);
+  const QString endung = punkt < 0 ? QString() : datei.mid(punkt);
   ui::Port& port = ui::Port::instance();
   if (basis.size() > MaxLaenge) {
     port.information(QStringLiteral("Der Dateiname einer ") + Erweiterung + QStringLiteral("-Datei darf nur aus ") +

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEngine>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -208,7 +209,11 @@ TEST_F(Umgebung, PageLinesAndTextThroughTheCanvas) {
   p.Beende();
   ASSERT_EQ(dev.texte.size(), 1);
   EXPECT_EQ(dev.texte[0].s, QStringLiteral("Hallo"));
-  EXPECT_EQ(dev.texte[0].p, QPoint(10, 100));
+  // Y is the top of the text line, as on the old device context; the baseline
+  // lies one ascent below it, so a line at Y 0 is not drawn above the page.
+  const int oberlaenge = QFontMetrics(MVRes->Font(0), &dev).ascent();
+  ASSERT_GT(oberlaenge, 0);
+  EXPECT_EQ(dev.texte[0].p, QPoint(10, 100 + oberlaenge));
   ASSERT_EQ(dev.linien.size(), 3);
   EXPECT_EQ(dev.linien[2].a, QPoint(5, 200));
   EXPECT_EQ(dev.linien[2].b, QPoint(50, 210));
@@ -299,7 +304,8 @@ TEST_F(Umgebung, PrintingAPagePutsOnlyItsPartOnThePaper) {
   ASSERT_FALSE(dev->texte.isEmpty());
   EXPECT_EQ(dev->texte.first().s, QStringLiteral("Zeile 56"));
   EXPECT_EQ(dev->texte.last().s, QStringLiteral("Zeile 112"));
-  EXPECT_EQ(dev->texte.first().p, QPoint(60, 0));  // the tabs moved right by the left margin
+  // The tabs moved right by the left margin; the first line's top is the page's top.
+  EXPECT_EQ(dev->texte.first().p, QPoint(60, QFontMetrics(MVRes->Font(0)).ascent()));
   EXPECT_EQ(dev->fenster, QRect(0, 0, 656, 896));
   EXPECT_EQ(dev->sicht.size(), QSize(1312, 1792));
   EXPECT_TRUE(dev->linien.isEmpty());  // no page separators on paper

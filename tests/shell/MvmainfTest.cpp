@@ -47,6 +47,8 @@ TEST(DateinameGueltig, Namensregel) {
       {"STUDIE.TXT", {}, false, kEndung},
       {"studie.vr", {}, true, {}},
       {"STUDIE", {}, true, {}},
+      {"STUDIE.", {}, false, kEndung},  // a bare dot is an extension of its own
+      {"ST.UDIE.vr", {}, true, {}},     // the last dot starts the extension
       {"ALT.VR", true, true, {}},
       {"ALT.VR", false, false, {}},
       {"ALT.TXT", true, false, kEndung},
@@ -214,6 +216,46 @@ TEST_F(Projekt, OeffnenEinerUnbekanntenDateiLegtSieAn) {
   EXPECT_EQ(mf->AktuelleDatei, datei);
   EXPECT_EQ(DateiInhalt(datei), vrZeilen(QStringLiteral("NEU")));
   EXPECT_TRUE(mf->TBW->isActive());
+}
+
+TEST_F(Projekt, OeffnenEinerUnbekanntenDateiMitAbgelehntemNamen) {
+  const QString datei = p.projektordner() + QStringLiteral("STUDIE.VR");
+  neu(datei);
+  zeilenEintragen();
+  const QStringList vorher = inhalt();
+  port.answerOpenFile(p.projektordner() + QStringLiteral("ZULANGERNAME.VR"));
+  port.answerConfirm(true);  // the dialog's offer to create it
+  mf->FileOpen();
+  EXPECT_EQ(port.texts(Kind::Information), QStringList{kLaenge});
+  // No project counts as open, yet the tables of the previous one stay open.
+  EXPECT_TRUE(mf->AktuelleDatei.isEmpty());
+  EXPECT_EQ(mf->Edit1->text(), QStringLiteral("keine Datei"));
+  EXPECT_EQ(inhalt(), vorher);
+  EXPECT_FALSE(QFile::exists(p.projektordner() + QStringLiteral("ZULANGERNAME.VR")));
+}
+
+TEST_F(Projekt, NeuMitZuKurzerVorlagenlisteSchreibtKeineProjektdatei) {
+  QFile liste(p.pfad() + kVorlagenliste);
+  ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
+  const QList<QByteArray> zeilen = liste.readAll().split('\n');
+  liste.close();
+  ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  for (int i = 0; i < 5; ++i) liste.write(zeilen[i] + '\n');  // table W has no template
+  liste.close();
+  const QString datei = p.projektordner() + QStringLiteral("KURZ.VR");
+  port.answerOpenFile(datei);
+  EXPECT_THROW(mf->FileNew(), rt::Error);
+  EXPECT_FALSE(QFile::exists(datei));
+  EXPECT_TRUE(mf->AktuelleDatei.isEmpty());
+  EXPECT_EQ(mf->Edit1->text(), QStringLiteral("keine Datei"));
+  for (const TTabellenEintrag& e : mf->ProjektTabellen) {
+    EXPECT_FALSE(e.Tabelle->isActive()) << e.Buchstabe.toLatin1();
+    EXPECT_TRUE(e.Tabelle->tableName().isEmpty());
+  }
+  // The tables copied before the failure stay on disk.
+  EXPECT_TRUE(QFile::exists(p.projektordner() + QStringLiteral("KURZC.DBF")));
+  EXPECT_FALSE(QFile::exists(p.projektordner() + QStringLiteral("KURZW.DBF")));
+  EXPECT_FALSE(port.hourglass());
 }
 
 TEST_F(Projekt, OeffnenOhneTabellenScheitertUndLaesstDieDateiUnveraendert) {

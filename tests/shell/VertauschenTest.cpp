@@ -111,6 +111,26 @@ TEST_F(Projekt, MoreThanFiftyAssignmentsChangeNothing) {
   EXPECT_EQ(matrizen(), vorher);
 }
 
+// A count of anchors that no matrix can have, even one beyond the matrix
+// type's 16-bit sizes that would wrap round to a matrix the stored bytes fit,
+// is told and changes nothing.
+TEST_F(Projekt, MoreAnchorsThanAssignmentsMayBeChangeNothing) {
+  anlegen(1, 2, {"A"});
+  for (int anker : {1001, 65537}) {
+    SCOPED_TRACE(anker);
+    z_.edit();
+    z_.fieldByName("MAXX").setAsInteger(anker);
+    z_.post();
+    const QList<QByteArray> vorher = matrizen();
+    const QString meldung = AnkerUndZuordnungenTauschen(z_, d_);
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Es wurde nichts geändert."))) << meldung.toStdString();
+    EXPECT_EQ(z_.fieldByName("MAXX").asInteger(), anker);
+    EXPECT_EQ(z_.fieldByName("MAXY").asInteger(), 2);
+    EXPECT_EQ(z_.fieldByName("ANKER").asString(), anker_);
+    EXPECT_EQ(matrizen(), vorher);
+  }
+}
+
 TEST_F(Projekt, ADataSetThatCannotBeReadStopsItBeforeAnythingIsWritten) {
   anlegen(3, 5, {"A", "KAPUTT", "C"});
   d_.first();
