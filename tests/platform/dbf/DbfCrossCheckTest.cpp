@@ -106,4 +106,49 @@ TEST_F(DbfCrossCheck, DbfreadReadsWhatWeWrote) {
   }
 }
 
+// dbfread's view of the header of a plain table: version, date of the last
+// update, counts and lengths, the code-page byte, and the field descriptors.
+const char* kHeader = R"(
+import sys, json, dbfread
+t = dbfread.DBF(sys.argv[1], load=True, raw=True)
+h = t.header
+print(json.dumps({'version': h.dbversion, 'date': t.date.isoformat(), 'count': h.numrecords,
+                  'headerlen': h.headerlen, 'recordlen': h.recordlen, 'driver': h.language_driver,
+                  'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
+                  'records': [[v.decode('latin-1') for v in r.values()] for r in t.records],
+                  'deleted': len(t.deleted)}))
+)";
+
+TEST_F(DbfCrossCheck, DbfreadReadsThePlainTableHeader) {
+  const QString py = pythonWithDbfread();
+  if (py.isEmpty()) GTEST_SKIP() << "python3 with dbfread not available";
+  {
+    auto t = DbfFile::create(at("PLAIN.DBF"), {{"WORT", 'C', 6}, {"ZAHL", 'N', 9, 3}, {"TAG", 'D'}, {"JA", 'L'}});
+    t->append({QStringLiteral("eins"), -0.25, QDate(2001, 9, 30), false});
+    t->append({});
+    t->append({QStringLiteral("drei"), 999.9995, QVariant(), true});  // just above the tie: rounds up
+    t->setDeleted(1, true);
+  }
+  QProcess p;
+  p.start(py, {QStringLiteral("-c"), QString::fromLatin1(kHeader), at("PLAIN.DBF")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonObject out = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  EXPECT_EQ(out.value(QStringLiteral("version")).toInt(), 0x03);
+  EXPECT_EQ(out.value(QStringLiteral("date")).toString(), QDate::currentDate().toString(Qt::ISODate));
+  EXPECT_EQ(out.value(QStringLiteral("count")).toInt(), 3);
+  EXPECT_EQ(out.value(QStringLiteral("headerlen")).toInt(), 32 + 4 * 32 + 1);
+  EXPECT_EQ(out.value(QStringLiteral("recordlen")).toInt(), 1 + 6 + 9 + 8 + 1);
+  EXPECT_EQ(out.value(QStringLiteral("driver")).toInt(), 0x03);
+  EXPECT_EQ(out.value(QStringLiteral("deleted")).toInt(), 1);
+  const QJsonArray fields = out.value(QStringLiteral("fields")).toArray();
+  const QJsonArray wantFields = QJsonDocument::fromJson(
+      R"([["WORT","C",6,0],["ZAHL","N",9,3],["TAG","D",8,0],["JA","L",1,0]])").array();
+  EXPECT_EQ(fields, wantFields);
+  const QJsonArray records = out.value(QStringLiteral("records")).toArray();
+  const QJsonArray wantRecords = QJsonDocument::fromJson(
+      R"([["eins  ","   -0.250","20010930","F"],["drei  "," 1000.000","        ","T"]])").array();
+  EXPECT_EQ(records, wantRecords) << QJsonDocument(records).toJson().toStdString();
+}
+
 }  // namespace

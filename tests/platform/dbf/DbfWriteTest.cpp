@@ -119,6 +119,93 @@ TEST_F(DbfWrite, LargeBlobIsStoredByteExact) {
   EXPECT_EQ(dbt.mid(520, blob.size()), blob);
 }
 
+// The bytes of a written plain table, laid out as the dBASE documentation
+// describes them (not as our reader happens to accept them).
+TEST_F(DbfWrite, PlainTableBytesFollowTheDbaseLayout) {
+  const QDate today = QDate::currentDate();
+  {
+    auto t = DbfFile::create(at("FORMAT.DBF"),
+                             {{"name", 'C', 8}, {"BETRAG", 'N', 8, 2}, {"TAG", 'D'}, {"JA", 'L'}});
+    t->append({QStringLiteral("Müller"), -3.5, QDate(2024, 2, 29), true});
+    t->append({});
+    t->append({QStringLiteral("x"), 12345.678, QVariant(), false});
+    t->append({QStringLiteral("y"), 7, QDate(1999, 12, 31), QVariant()});
+    t->setDeleted(2, true);
+  }
+  const QByteArray raw = readBytes(at("FORMAT.DBF"));
+  const int headerLength = 32 + 4 * 32 + 1, recordLength = 1 + 8 + 8 + 8 + 1;
+  ASSERT_EQ(raw.size(), headerLength + 4 * recordLength + 1);
+  auto u8 = [&](int i) { return int(uchar(raw[i])); };
+  auto u16 = [&](int i) { return u8(i) | u8(i + 1) << 8; };
+  EXPECT_EQ(u8(0), 0x03);
+  EXPECT_EQ(u8(1), today.year() - 1900);  // YY MM DD of the last update
+  EXPECT_EQ(u8(2), today.month());
+  EXPECT_EQ(u8(3), today.day());
+  EXPECT_EQ(u16(4) | u16(6) << 16, 4);
+  EXPECT_EQ(u16(8), headerLength);
+  EXPECT_EQ(u16(10), recordLength);
+  EXPECT_EQ(raw.mid(12, 17), QByteArray(17, '\0'));  // reserved, no transaction, no .MDX
+  EXPECT_EQ(u8(29), 0x03);                              // Windows ANSI
+  EXPECT_EQ(raw.mid(30, 2), QByteArray(2, '\0'));
+  struct Descriptor {
+    const char* name;
+    char type;
+    int length, decimals;
+  };
+  const Descriptor want[] = {{"NAME", 'C', 8, 0}, {"BETRAG", 'N', 8, 2}, {"TAG", 'D', 8, 0}, {"JA", 'L', 1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(want[i].name);
+    const QByteArray d = raw.mid(32 + 32 * i, 32);
+    EXPECT_EQ(d.left(11), QByteArray(want[i].name).leftJustified(11, '\0'));
+    EXPECT_EQ(d.at(11), want[i].type);
+    EXPECT_EQ(int(uchar(d.at(16))), want[i].length);
+    EXPECT_EQ(int(uchar(d.at(17))), want[i].decimals);
+    EXPECT_EQ(d.mid(18), QByteArray(14, '\0'));
+  }
+  EXPECT_EQ(u8(headerLength - 1), 0x0D);
+  EXPECT_EQ(raw.mid(headerLength, 4 * recordLength),
+            QByteArray(" M\xfcller     -3.5020240229T"
+                       "                          "
+                       "*x       12345.68        F"
+                       " y           7.0019991231 "));
+  EXPECT_EQ(raw.at(raw.size() - 1), '\x1A');
+}
+
+// The memo file of a new table with memo fields: dBASE IV layout, block size
+// 512, the next free block kept up to date, one memo per run of blocks.
+TEST_F(DbfWrite, MemoFileBytesFollowTheDbaseFourLayout) {
+  const QByteArray longText(600, 'L');
+  {
+    auto t = DbfFile::create(at("notiz.dbf"), {{"NR", 'N', 3}, {"TEXT", 'M'}});
+    t->append({1, QStringLiteral("kurz")});
+    t->append({2, QString::fromLatin1(longText)});
+    t->append({3, QVariant()});
+  }
+  const QByteArray dbf = readBytes(at("notiz.dbf"));
+  EXPECT_EQ(uchar(dbf.at(0)), 0x8B);
+  EXPECT_EQ(dbf.at(32 + 32 + 11), 'M');
+  EXPECT_EQ(uchar(dbf.at(32 + 32 + 16)), 10);
+  const int rec0 = 32 + 2 * 32 + 1;
+  EXPECT_EQ(dbf.mid(rec0, 3 * 14), QByteArray("   1         1   2         2   3          "));
+
+  const QByteArray dbt = readBytes(at("notiz.dbt"));
+  ASSERT_EQ(dbt.size(), 4 * 512);  // header, one block, two blocks
+  auto u32 = [&](int i) {
+    return quint32(uchar(dbt[i])) | quint32(uchar(dbt[i + 1])) << 8 | quint32(uchar(dbt[i + 2])) << 16 |
+           quint32(uchar(dbt[i + 3])) << 24;
+  };
+  EXPECT_EQ(u32(0), 4u);                                  // next free block
+  EXPECT_EQ(dbt.mid(8, 8), QByteArray("NOTIZ\0\0\0", 8));  // table name without extension
+  EXPECT_EQ(int(uchar(dbt[20])) | int(uchar(dbt[21])) << 8, 512);
+  // Each memo: FF FF 08 00, its length counting those 8 bytes, the bytes.
+  EXPECT_EQ(dbt.mid(512, 4), QByteArray("\xff\xff\x08\x00", 4));
+  EXPECT_EQ(u32(512 + 4), 8u + 4u);
+  EXPECT_EQ(dbt.mid(512 + 8, 4), QByteArray("kurz"));
+  EXPECT_EQ(dbt.mid(1024, 4), QByteArray("\xff\xff\x08\x00", 4));
+  EXPECT_EQ(u32(1024 + 4), 8u + 600u);
+  EXPECT_EQ(dbt.mid(1024 + 8, 600), longText);
+}
+
 TEST_F(DbfWrite, TableOfThousandAndThreeFields) {
   QList<FieldDef> defs{{"CODE", 'C', 40}, {"NAME", 'C', 10}, {"NR", 'N', 10, 0}};
   for (int i = 1; i <= 1000; ++i) defs << FieldDef{QStringLiteral("SP%1").arg(i), 'N', 20, 10};
