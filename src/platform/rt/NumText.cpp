@@ -1,5 +1,7 @@
 #include "platform/rt/NumText.h"
 
+#include <QByteArray>
+
 #include <locale.h>
 
 #include <cerrno>
@@ -42,8 +44,12 @@ QString fixed(long double x, int width, int decimals) {
     CLocale c;
     // glibc prints the exact binary value rounded in the current rounding
     // mode (to nearest, ties to even).
-    char buf[5000];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, x);
+    // The widest extended value has 4933 digits before the point: the
+    // buffer is sized from the text's own length, never cut.
+    const int n = std::snprintf(nullptr, 0, "%.*Lf", decimals, x);
+    QByteArray buf(n + 1, '\0');
+    std::snprintf(buf.data(), size_t(buf.size()), "%.*Lf", decimals, x);
+    buf.truncate(n);
     s = QString::fromLatin1(buf);
     if (s.startsWith(QLatin1Char('-'))) {
       bool allZero = true;

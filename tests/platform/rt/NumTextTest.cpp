@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 #include "platform/rt/NumText.h"
 #include "platform/rt/Real6.h"
@@ -52,6 +53,16 @@ TEST(NumText, IgnoresTheProcessLocale) {
   EXPECT_EQ(s, QStringLiteral("1.5"));
   EXPECT_EQ(err, 0);
   EXPECT_EQ(v, 2.25L);
+}
+
+TEST(NumText, LongTextsAreNotCut) {
+  // Many decimals, and the widest extended values: the text is never cut.
+  const QString many = rt::fixed(1.0L, 0, 6000);
+  EXPECT_EQ(many, QStringLiteral("1.") + QString(6000, QLatin1Char('0')));
+  const QString huge = rt::fixed(-std::numeric_limits<long double>::max(), 0, 3);
+  EXPECT_EQ(huge.size(), 1 + 4933 + 1 + 3);
+  EXPECT_TRUE(huge.startsWith(QStringLiteral("-11897314953572317650")));
+  EXPECT_TRUE(huge.endsWith(QStringLiteral(".000")));
 }
 
 TEST(NumText, WholeNumbers) {
