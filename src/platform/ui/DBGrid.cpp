@@ -3,6 +3,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
 
@@ -285,6 +286,16 @@ void DBGrid::commitOpenEditor() {
   const QString text = editor->property(prop.constData()).toString();
   model_->writeCell(delegate_->editing, text);  // a failure stops the post, the editor stays
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && state() != EditingState) {
+    db::DataSet* ds = model_->dataSet();
+    if (ds && ds->isActive() && !model_->isReadOnly() && ds->canModify()) guarded([ds] { ds->insert(); });
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 db::Field* DBGrid::selectedField() const { return model_->fieldAt(selectedIndex()); }

@@ -7,7 +7,9 @@
 // grid. Memo and BLOB fields show a placeholder: "(MEMO)"/"(BLOB)" when they
 // hold something, "(Memo)"/"(Blob)" when empty. Cells are edited in place
 // unless the grid is read-only or the dataset cannot be changed; a cell is
-// opened by typing or F2, so a double-click stays free for the form.
+// opened by typing or F2, so a double-click stays free for the form. The
+// Insert key starts a new record where the grid and the dataset allow it; a
+// dataset that refuses (its before-insert event raises) has its message shown.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -95,6 +97,9 @@ class DBGrid : public QTableView {
   void setSelectedIndex(int column);
 
   DataSetModel* dataSetModel() const { return model_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void reload();
