@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -81,6 +82,9 @@ void verbinden(Sender* sender, Signal signal, TMF* mf, void (TMF::*handler)()) {
 TMF::TMF(QWidget* parent) : TMainForm(parent), ui(std::make_unique<Ui::TMF>()) {
   bilderLaden();
   ui->setupUi(this);
+  // The form file cannot name separators; they carry their item names here.
+  ui->FileMenu->actions().at(4)->setObjectName(QStringLiteral("N1"));
+  ui->HelpMenu->actions().at(2)->setObjectName(QStringLiteral("N3"));
   Edit1 = ui->Edit1;
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -81,6 +81,22 @@ TEST(TMF, StartMitSplashOhneProjekt) {
     EXPECT_EQ(mf.ProjektTabellen[i].Buchstabe, QLatin1Char(letters[i]));
     EXPECT_FALSE(tabellen[i]->isActive());
   }
+  // The separators carry their item names, as every other menu item does.
+  for (const char* name : {"N1", "N3"}) {
+    const QAction* trenner = mf.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_TRUE(trenner) << name;
+    EXPECT_TRUE(trenner->isSeparator()) << name;
+  }
+  EXPECT_EQ(mf.findChild<QMenu*>(QStringLiteral("FileMenu"))->actions().value(4),
+            mf.findChild<QAction*>(QStringLiteral("N1")));
+  EXPECT_EQ(mf.findChild<QMenu*>(QStringLiteral("HelpMenu"))->actions().value(2),
+            mf.findChild<QAction*>(QStringLiteral("N3")));
+  const QAction* vertauschen = mf.findChild<QAction*>(QStringLiteral("vertauschen"));
+  ASSERT_TRUE(vertauschen);
+  EXPECT_EQ(vertauschen->text(), QStringLiteral("Anker und Zuordnungen vertauschen"));
+  EXPECT_FALSE(vertauschen->isVisible());
+  EXPECT_TRUE(vertauschen->shortcut().isEmpty());
+  EXPECT_EQ(mf.findChild<QMenu*>(QStringLiteral("Aktion"))->actions().value(4), vertauschen);
   EXPECT_TRUE(mf.TBDALPHA->isCalculated());
   EXPECT_EQ(mf.TBZANKER->kind(), db::FieldKind::Memo);
   EXPECT_EQ(mf.TBDSUMMATRIX->kind(), db::FieldKind::Blob);
