@@ -185,6 +185,10 @@ TMF::TMF(QWidget* parent) : TMainForm(parent), ui(std::make_unique<Ui::TMF>()) {
   OpenDialog = projektDialog(false, QStringLiteral("Projekt öffnen"), QStringLiteral("VR-Datei|*.VR"), true);
   SaveDialog = projektDialog(true, QStringLiteral("Projekt speichern unter"), QStringLiteral("VR-DATEI|*.VR"), false);
   ExpKonfSaveDialog.Speichern = true;
+  ExpKonfSaveDialog.Optionen.title = QStringLiteral("Experiment-Konfigurationsdatei speichern");
+  ExpKonfSaveDialog.Optionen.filter = QStringLiteral("ExpKonfig-DATEI|*.VRC");
+  ExpKonfSaveDialog.Optionen.defaultExtension = QStringLiteral("VRC");
+  ExpKonfSaveDialog.Optionen.askReplace = true;
 
   verbinden(ui->NeuProjekt1, &QAction::triggered, this, &TMF::FileNew);
   verbinden(ui->FileOpenItem, &QAction::triggered, this, &TMF::FileOpen);

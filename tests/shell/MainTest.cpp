@@ -81,6 +81,28 @@ TEST(TMF, StartMitSplashOhneProjekt) {
     EXPECT_EQ(mf.ProjektTabellen[i].Buchstabe, QLatin1Char(letters[i]));
     EXPECT_FALSE(tabellen[i]->isActive());
   }
+  // The file dialogs of the main window.
+  struct {
+    const TDateiDialog& dialog;
+    bool speichern;
+    const char *titel, *filter, *endung;
+    bool anbieten, ersetzenFragen;
+  } dialoge[] = {
+      {mf.CreateDialog, false, "Projekt erstellen (Maximal 7 Zeichen)", "VR-Datei|*.VR", "VR", false, false},
+      {mf.OpenDialog, false, "Projekt öffnen", "VR-Datei|*.VR", "VR", true, false},
+      {mf.SaveDialog, true, "Projekt speichern unter", "VR-DATEI|*.VR", "VR", false, false},
+      {mf.ExpKonfSaveDialog, true, "Experiment-Konfigurationsdatei speichern", "ExpKonfig-DATEI|*.VRC", "VRC",
+       false, true},
+  };
+  for (const auto& d : dialoge) {
+    SCOPED_TRACE(d.titel);
+    EXPECT_EQ(d.dialog.Speichern, d.speichern);
+    EXPECT_EQ(d.dialog.Optionen.title, QString::fromUtf8(d.titel));
+    EXPECT_EQ(d.dialog.Optionen.filter, QString::fromLatin1(d.filter));
+    EXPECT_EQ(d.dialog.Optionen.defaultExtension, QString::fromLatin1(d.endung));
+    EXPECT_EQ(d.dialog.Optionen.offerCreate, d.anbieten);
+    EXPECT_EQ(d.dialog.Optionen.askReplace, d.ersetzenFragen);
+  }
   // The separators carry their item names, as every other menu item does.
   for (const char* name : {"N1", "N3"}) {
     const QAction* trenner = mf.findChild<QAction*>(QString::fromLatin1(name));
