@@ -96,6 +96,27 @@ class EngineTest : public ::testing::Test {
     }
     return r;
   }
+  // Every record as its field texts joined by '|', numbers with the
+  // decimals of their field, so that the stored digits are compared.
+  QStringList saetzeFest(const char* name) const {
+    auto f = dbf::DbfFile::open(pfad(name));
+    QStringList r;
+    for (int i = 0; i < f->recordCount(); ++i) {
+      QStringList felder;
+      for (int k = 0; k < f->fields().size(); ++k) {
+        const QVariant v = f->value(i, k);
+        const dbf::FieldDef& d = f->fields()[k];
+        if (v.isNull())
+          felder << QString();
+        else if (d.type == 'N' || d.type == 'F')
+          felder << QString::number(v.toDouble(), 'f', d.decimals);
+        else
+          felder << v.toString();
+      }
+      r << felder.join('|');
+    }
+    return r;
+  }
   struct Lauf {
     std::uint8_t Stufe = 99;
     std::uint8_t KeinCluster = 99;
@@ -159,6 +180,72 @@ TEST_F(EngineTest, VollstaendigerLaufMitBericht) {
   EXPECT_NEAR(pi.Wert(5, 4).value(), std::exp(-std::sqrt(12 * 0.1) / dk), 1e-9);  // Rot-Blau
   EXPECT_NEAR(pi.Wert(0, 0).value(), 1.0, 1e-12);
   EXPECT_TRUE(pi.Wert(0, 3) == rt::KeinReal);
+}
+
+// Five anchors: two pairs and one anchor outside every cluster, three factors.
+// The expected report (tests/fixtures/engine/FuenfAnkerBericht.txt) and records
+// come from tests/fixtures/engine/fuenf_anker_referenz.py, an independent
+// computation with exact rounding to extended and 6-byte reals.
+TEST_F(EngineTest, FuenfAnkerBerichtUndSaetzeByteGenau) {
+  const Matrix r = {{1, .81, -.52, -.47, -.38},
+                    {.81, 1, -.55, -.49, -.42},
+                    {-.52, -.55, 1, .72, -.35},
+                    {-.47, -.49, .72, 1, -.41},
+                    {-.38, -.42, -.35, -.41, 1}};
+  AnkerSpalten = std::make_unique<QStringList>(
+      QStringList{"Rot", "Blau", "Haus", "Baum", QString::fromUtf8("T\u00fcr")});
+  text({T::D, T::DENTRO, T::CLUSTER, T::FAKTOR, T::PI});
+  TabellenAusgabe[T::FAKTOR] = TabellenAusgabe[T::PI] = true;
+  const int n = 5;
+  db::Query faktor, piQuery;
+  QStringList ff{"CODE VARCHAR(40)", "BEMERKUNG VARCHAR(20)", "ANKER VARCHAR(10)"};
+  for (int k = 1; k <= n + 3; ++k) ff << QStringLiteral("SP%1 DECIMAL (13,5)").arg(k);
+  QStringList pf{"CODE VARCHAR(40)", "BEMERKUNG VARCHAR(20)", "ANKERNR DECIMAL (5,0)",
+                 "ANKER VARCHAR(10)"};
+  for (int k = 1; k <= n / 2 + n + 1; ++k) pf << QStringLiteral("SP%1 DECIMAL (13,5)").arg(k);
+  ASSERT_TRUE(TabelleErzeugen(faktor, pfad("FAKTOR.DBF"), ff));
+  ASSERT_TRUE(TabelleErzeugen(piQuery, pfad("PI.DBF"), pf));
+  TCluster cluster;
+  TMatrix pi(n, n);
+  const Lauf l = laufen(r, 5, 20, cluster, pi, EngineTabellen{&faktor, &piQuery});
+  faktor.close();
+  piQuery.close();
+  EXPECT_EQ(l.Stufe, 0);
+  EXPECT_EQ(l.KeinCluster, 0);
+  EXPECT_EQ(Partition(cluster), (std::vector<std::vector<int>>{{3, 2}, {1, 0}}));
+
+  QFile erwartet(QStringLiteral(VIRDO_FIXTURES "/engine/FuenfAnkerBericht.txt"));
+  ASSERT_TRUE(erwartet.open(QIODevice::ReadOnly));
+  const QByteArray soll = erwartet.readAll();
+  const QByteArray ist = bericht();
+  // Line by line first, so that a failure names the line.
+  const QList<QByteArray> sollZeilen = soll.split('\n'), istZeilen = ist.split('\n');
+  for (qsizetype i = 0; i < std::min(sollZeilen.size(), istZeilen.size()); ++i)
+    EXPECT_EQ(istZeilen[i], sollZeilen[i]) << "line " << i + 1;
+  EXPECT_EQ(ist, soll);
+
+  EXPECT_EQ(saetzeFest("FAKTOR.DBF"),
+            (QStringList{
+                "P7|Test|Baum|0.87801|0.03967|-0.09358|0.78123|0.78123|||",
+                "P7|Test|Haus|0.87565|-0.03967|0.09358|0.77709|0.77709|||",
+                "P7|Test|(Mittel)|0.87683|0.00000|0.00000|0.00000|0.76883|||",
+                "P7|Test|||||||||",
+                "P7|Test|Blau|-0.55589|0.75805|-0.09731|0.89312|0.89312|||",
+                "P7|Test|Rot|-0.54042|0.72995|0.12629|0.84083|0.84083|||",
+                "P7|Test|(Mittel)|-0.54816|0.74400|0.01449|0.86698|0.85422|||",
+                "||||||||||",
+                "||||||||||",
+            }));
+  EXPECT_EQ(saetzeFest("PI.DBF"), (QStringList{
+                                       "P7|Test|||4.00000|3.00000||2.00000|1.00000|||",
+                                       "P7|Test|4|Baum|1.00000|0.62649||||||",
+                                       "P7|Test|3|Haus|0.62649|1.00000||||||",
+                                       "P7|Test||||||||||",
+                                       "P7|Test|2|Blau||||1.00000|0.68031|||",
+                                       "P7|Test|1|Rot||||0.68031|1.00000|||",
+                                       "|||||||||||",
+                                       "|||||||||||",
+                                   }));
 }
 
 TEST_F(EngineTest, FaktorUndPiSaetze) {
