@@ -1,5 +1,6 @@
 #include "platform/rt/Errors.h"
 
+#include <QFileInfo>
 #include <cerrno>
 
 namespace rt {
@@ -19,5 +20,12 @@ int ioCodeFromErrno(int err) noexcept {
 }
 
 void throwIoFromErrno(int err) { throw IoError(ioCodeFromErrno(err)); }
+
+int ioCodeFromErrno(int err, const QString& path) {
+  if (err == ENOENT && !QFileInfo(QFileInfo(path).absolutePath()).isDir()) return io::kPathNotFound;
+  return ioCodeFromErrno(err);
+}
+
+void throwIoFromErrno(int err, const QString& path) { throw IoError(ioCodeFromErrno(err, path)); }
 
 }  // namespace rt

@@ -70,5 +70,10 @@ constexpr int kFileNotOpen = 103;
 // Maps an errno value to the old run-time error number (see IoError).
 int ioCodeFromErrno(int err) noexcept;
 [[noreturn]] void throwIoFromErrno(int err);
+// The same for a failed open or create of `path`: a missing file is 2, but a
+// missing folder on the way to it is 3, as the old run time told them apart
+// (Linux says ENOENT for both).
+int ioCodeFromErrno(int err, const QString& path);
+[[noreturn]] void throwIoFromErrno(int err, const QString& path);
 
 }  // namespace rt

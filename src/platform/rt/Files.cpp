@@ -70,14 +70,14 @@ void copyFileBlocks(const QString& from, const QString& to, int blockSize) {
   const QByteArray dst = QFile::encodeName(to);
   Fd in;
   in.fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
-  if (in.fd < 0) throwIoFromErrno(errno);
+  if (in.fd < 0) throwIoFromErrno(errno, from);
   struct stat sIn {}, sOut {};
   if (::fstat(in.fd, &sIn) != 0) throwIoFromErrno(errno);
   if (::stat(dst.constData(), &sOut) == 0 && sIn.st_dev == sOut.st_dev && sIn.st_ino == sOut.st_ino)
     return;  // same file: truncating the target would lose the source
   Fd out;
   out.fd = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out.fd < 0) throwIoFromErrno(errno);
+  if (out.fd < 0) throwIoFromErrno(errno, to);
   std::vector<char> buf(static_cast<size_t>(blockSize));
   auto fail = [&](int err) {
     ::close(out.fd);

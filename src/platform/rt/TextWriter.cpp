@@ -9,7 +9,7 @@ namespace rt {
 
 TextWriter::TextWriter(const QString& path, CodePage cp) : path_(path), cp_(cp) {
   f_ = std::fopen(QFile::encodeName(path).constData(), "wb");
-  if (!f_) throwIoFromErrno(errno);
+  if (!f_) throwIoFromErrno(errno, path);
 }
 
 TextWriter::~TextWriter() {

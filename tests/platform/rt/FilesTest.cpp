@@ -87,6 +87,39 @@ TEST(Files, CopyFailuresRaiseTheIoError) {
   }
 }
 
+TEST(Files, MissingFileAndMissingFolderGiveTheirOwnNumbers) {
+  // As the old run time: 2 for a missing file in an existing folder, 3 when
+  // the folder itself is missing.
+  QTemporaryDir tmp;
+  const QString a = tmp.filePath("a.bin");
+  writeAll(a, "x");
+  struct Case {
+    const char* what;
+    QString from, to;
+    int code;
+  };
+  const Case cases[] = {
+      {"source missing", tmp.filePath("fehlt.bin"), tmp.filePath("b.bin"), 2},
+      {"source folder missing", tmp.filePath("fehlt/a.bin"), tmp.filePath("b.bin"), 3},
+      {"target folder missing", a, tmp.filePath("fehlt/b.bin"), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      rt::copyFileBlocks(c.from, c.to);
+      ADD_FAILURE() << "no error";
+    } catch (const rt::IoError& e) {
+      EXPECT_EQ(e.code(), c.code);
+    }
+  }
+  try {
+    rt::TextWriter w(tmp.filePath("fehlt/ERG.TXT"), rt::CodePage::Windows1252);
+    ADD_FAILURE() << "no error";
+  } catch (const rt::IoError& e) {
+    EXPECT_EQ(e.code(), 3);
+  }
+}
+
 TEST(Files, ErrnoMapsToTheOldErrorNumbers) {
   struct Case {
     int err, code;
