@@ -51,6 +51,10 @@ class Field {
 
   // Text form: numbers with a decimal comma and no superfluous digits,
   // dates dd.MM.yyyy, booleans "T"/"F", blobs byte for byte (Latin-1).
+  // The number text is for people: edits, grids, report labels and the group
+  // keys of the category table (3 and 3.0000 give "3", 3.5 gives "3,5").
+  // No SQL text is built from it; values reach SQL as bound parameters, and
+  // whole numbers (person numbers, codes) have no separator at all.
   QString asString() const;
   // Text is cut to size(); for a number "" clears and both ',' and '.' are
   // accepted as decimal separator; a text that is no number raises

@@ -15,7 +15,9 @@ DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(new DataLink(
 
 void DBCheckBox::refresh() {
   db::Field* f = link_->field();
-  setChecked(f && f->asString().trimmed().compare(kChecked, Qt::CaseInsensitive) == 0);
+  // Exactly "J", as the evaluation reads its flags: a box must not look ticked
+  // for a value that counts as not set.
+  setChecked(f && f->asString().trimmed() == kChecked);
 }
 
 // Runs before the box changes; storing here means the clicked() signal comes

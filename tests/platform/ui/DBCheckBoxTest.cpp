@@ -14,7 +14,9 @@ TEST(DBCheckBoxTest, ShowsAndStoresJN) {
     bool checked;
     const char* afterClick;
   } cases[] = {
-      {"J", true, "N"}, {"j", true, "N"}, {"N", false, "J"},
+      // A small j is no "J": the evaluation counts it as not set, so the box
+      // must not show it ticked.
+      {"J", true, "N"}, {"j", false, "J"}, {"N", false, "J"},
       {"", false, "J"}, {"X", false, "J"}, {"Ja", false, "J"},
   };
   for (const auto& c : cases) {
