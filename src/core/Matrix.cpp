@@ -187,7 +187,8 @@ bool TMatrix::TabelleAnlegen(db::Query& Query, const QString& Name,
                              const QStringList* Zeilennamen, const QStringList* Spaltennamen,
                              const QString& aNamensfeld, bool ZeilenGruppiert,
                              bool SpaltenGruppiert) {
-  const QString name = Name.left(79);
+  // The name is a full path; it is used whole (cutting it would create, and
+  // first drop, some other file).
   tabelleZeilenweise_ = ZeilenweiseAusgabe;
   const bool gruppiert = tabelleZeilenweise_ ? ZeilenGruppiert : SpaltenGruppiert;
   const int wertSpalten = tabelleZeilenweise_ ? Spaltenzahl : Zeilenzahl;
@@ -204,7 +205,7 @@ bool TMatrix::TabelleAnlegen(db::Query& Query, const QString& Name,
     for (const QString& f : *Feldnamen) felder << f + QStringLiteral(" DECIMAL (13,5)");
   else
     for (int k = 1; k <= wertSpalten; ++k) felder << QString::number(k) + QStringLiteral(" DECIMAL (13,5)");
-  return TabelleErzeugen(Query, name, felder, &tabellenFehler_);
+  return TabelleErzeugen(Query, Name, felder, &tabellenFehler_);
 }
 
 void TMatrix::SchreibeTabelle(const QString& Code, const QString& Bemerkung) {

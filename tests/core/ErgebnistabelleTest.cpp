@@ -1,6 +1,7 @@
 // Result tables of matrices and partitions, written into real dBASE files.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/Cluster.h"
@@ -93,6 +94,34 @@ TEST_F(ErgebnistabelleTest, TableThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(m.TabelleAnlegen(query, at("X.DBF"), &anker, &zuord, "ANKER", false, false));
   EXPECT_FALSE(m.TabellenFehler().isEmpty());
   EXPECT_FALSE(query.isActive());
+}
+
+TEST_F(ErgebnistabelleTest, LongTableNameIsUsedWhole) {
+  // A result folder deep enough that the table's path passes 79 characters:
+  // the table goes to that path, and a file named by the path's first 79
+  // characters is not touched.
+  const QString name = at("AUSWERTUNG_DES_PROJEKTES_MIT_SEHR_LANGEM_NAMEN_UND_NOCH_MEHR_SUMMEN.DBF");
+  ASSERT_GT(name.size(), 79);
+  const QString kurz = name.left(79);
+  {
+    QFile f(kurz);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("bleibt");
+  }
+  const QStringList anker{"ROT"};
+  const QStringList zuord{"HAUS"};
+  TMatrix m(1, 1);
+  m.ZeilenweiseAusgabe = true;
+  m.SetWert(0, 0, store(2));
+  ASSERT_TRUE(m.TabelleAnlegen(query, name, &anker, &zuord, "ANKER", false, false))
+      << m.TabellenFehler().toStdString();
+  m.SchreibeTabelle("P1", "x");
+  query.close();
+  auto f = dbf::DbfFile::open(name);
+  EXPECT_EQ(f->recordCount(), 2);
+  QFile alt(kurz);
+  ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+  EXPECT_EQ(alt.readAll(), QByteArray("bleibt"));
 }
 
 TEST_F(ErgebnistabelleTest, PartitionRecordsWithSeparators) {
