@@ -137,8 +137,16 @@ TMainForm::~TMainForm() {
 
 namespace {
 // Document windows are told of every project change, also of a failed one.
+// A window that fails to rebuild is reported here: an exception must not
+// leave a destructor, least of all while the project's own error unwinds.
 struct ProjektGeaendert {
-  ~ProjektGeaendert() { BenachrichtigeFenster(6); }
+  ~ProjektGeaendert() {
+    try {
+      BenachrichtigeFenster(6);
+    } catch (const std::exception& e) {
+      ui::Port::instance().showException(e);
+    }
+  }
 };
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/rt/Errors.h"
 #include "shell/About.h"
 #include "shell/Mvforms.h"
+#include "shell/Tabellenschema.h"
 #include "support/Programmordner.h"
 
 namespace {
@@ -369,6 +370,30 @@ TEST_F(Hauptfenster_, ProjektaenderungenErreichenDokumentfenster) {
   EXPECT_EQ(f->berechnet, 2);
   f->Schliessen();
   EXPECT_TRUE(port.failures().isEmpty());
+}
+
+// A document window that fails to rebuild after a project change.
+class Fehlerfenster : public TMVForm {
+ public:
+  bool fehler = false;
+  Fehlerfenster() { Benachrichtigungen = kArt6; }
+  void Initialisieren() override {
+    if (fehler) throw rt::Error(QStringLiteral("Dokument kaputt"));
+  }
+};
+
+TEST_F(Hauptfenster_, EinFehlerndesDokumentfensterBeendetDasProgrammNicht) {
+  Fehlerfenster* f = TMVForm::Erzeuge<Fehlerfenster>();
+  f->fehler = true;
+  // Once after a successful change, once while a failed one unwinds.
+  port.answerOpenFile(p.projektordner() + QStringLiteral("P.VR"));
+  mf->FileNew();
+  EXPECT_EQ(mf->AktuelleDatei, p.projektordner() + QStringLiteral("P.VR"));
+  ASSERT_TRUE(QFile::remove(p.pfad() + kVorlagenliste));
+  port.answerOpenFile(p.projektordner() + QStringLiteral("Q.VR"));
+  EXPECT_THROW(mf->FileNew(), rt::Error);
+  EXPECT_EQ(port.texts(Kind::Error), (QStringList{"Dokument kaputt", "Dokument kaputt"}));
+  f->Schliessen();
 }
 
 TEST_F(Hauptfenster_, VertauschenFragtErstUndTauschtDann) {

@@ -350,6 +350,33 @@ TEST_F(Projekt, OeffnenBautEineAeltereTabelleUmUndBehaeltJedeZeile) {
   EXPECT_EQ(Dateien(p.pfad()), programmVorher);
 }
 
+// A table Z with as many fields as its template but EIGINTAKT, which no operation
+// uses, spelt otherwise: no rebuild, and the component cannot open it.
+TEST_F(Projekt, OeffnenOhneEinFeldDerKomponenteScheitert) {
+  const QString datei = p.projektordner() + QStringLiteral("STUDIE.VR");
+  neu(datei);
+  for (const TTabellenEintrag& e : mf->ProjektTabellen) TabelleSchliessen(*e.Tabelle);
+  QList<dbf::FieldDef> felder = Vorlagenfelder(QLatin1Char('Z'));
+  for (dbf::FieldDef& f : felder)
+    if (f.name == QLatin1String("EIGINTAKT")) f.name = QStringLiteral("EIGENINTAK");
+  const QString z = p.projektordner() + QStringLiteral("STUDIEZ.DBF");
+  ASSERT_TRUE(QFile::remove(z));
+  QFile::remove(p.projektordner() + QStringLiteral("STUDIEZ.DBT"));
+  dbf::DbfFile::create(z, felder);
+  const QByteArray vr = DateiInhalt(datei);
+  port.answerOpenFile(datei);
+  try {
+    mf->FileOpen();
+    ADD_FAILURE() << "opened without EIGINTAKT";
+  } catch (const rt::Error& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("EIGINTAKT"))) << e.message().toStdString();
+  }
+  EXPECT_TRUE(mf->AktuelleDatei.isEmpty());
+  for (const TTabellenEintrag& e : mf->ProjektTabellen) EXPECT_FALSE(e.Tabelle->isActive()) << e.Buchstabe.toLatin1();
+  EXPECT_EQ(dbf::DbfFile::open(z)->fields(), felder);  // not rebuilt
+  EXPECT_EQ(DateiInhalt(datei), vr);
+}
+
 TEST_F(Projekt, EinGescheiterterUmbauLaesstDieAlteTabelle) {
   const QString datei = p.projektordner() + QStringLiteral("STUDIE.VR");
   neu(datei);
