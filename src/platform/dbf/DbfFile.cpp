@@ -878,6 +878,9 @@ struct DbfFile::Impl {
       case 'F': {
         if (blank()) return {};
         QByteArray s = QByteArray(p, len).trimmed();
+        // dBASE fills a field with '*' when the value did not fit its width:
+        // there is no value to read.
+        if (s.count('*') == s.size()) return {};
         s.replace(',', '.');
         bool ok = false;
         const double d = s.toDouble(&ok);

@@ -36,7 +36,8 @@
 //   1..    the fields in descriptor order, as text:
 //          C  Windows-1252, padded with blanks
 //          N/F right-aligned number with `decimals` digits after '.', blank
-//             when the value is empty
+//             when the value is empty ('*' only, a value that did not fit
+//             when another program wrote it, reads as empty too)
 //          D  YYYYMMDD, blank when empty;  L  'T'/'F' ('Y','N','?' read)
 //          M/B/G  the first block number in the .DBT, right-aligned decimal,
 //             blank when there is no memo (a 4-byte binary block number,

@@ -108,6 +108,38 @@ void readEverything(const QString& path) {
   }
 }
 
+TEST_F(DbfRead, NumberTextsOfOtherWriters) {
+  // The ANZAHL field (5 wide) of plain03.dbf's first record holds each text.
+  const QByteArray dbf = readBytes(QStringLiteral(VIRDO_FIXTURES "/dbf/plain03.dbf"));
+  const int field = 32 + 3 * 32 + 1 + 1 + 8;
+  struct Case {
+    const char* text;
+    QVariant value;  // invalid: a database error
+  };
+  const Case cases[] = {
+      {"   42", 42.0},      {"42   ", 42.0},  {" -4.5", -4.5},  {"  1,5", 1.5},
+      {"*****", QVariant()},  // a value too wide for the field, as dBASE shows it
+      {"  ***", QVariant()}, {"     ", QVariant()}, {"\0\0\0\0\0", QVariant()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QByteArray t = dbf;
+    t.replace(field, 5, QByteArray(c.text, 5));
+    writeBytes(at("n.dbf"), t);
+    auto table = DbfFile::open(at("n.dbf"));
+    const QVariant v = table->value(0, 1);
+    EXPECT_EQ(v.isNull(), c.value.isNull());
+    EXPECT_EQ(v, c.value);
+  }
+  for (const char* bad : {"12**3", "4.5.6", "  -  ", "1e999"}) {
+    SCOPED_TRACE(bad);
+    QByteArray t = dbf;
+    t.replace(field, 5, QByteArray(bad, 5));
+    writeBytes(at("n.dbf"), t);
+    EXPECT_THROW(DbfFile::open(at("n.dbf"))->value(0, 1), DbfError);
+  }
+}
+
 TEST_F(DbfRead, EveryTruncationOfTableOrMemoFileIsAnError) {
   const QByteArray dbf = readBytes(QStringLiteral(VIRDO_FIXTURES "/dbf/db4memo.dbf"));
   const QByteArray dbt = readBytes(QStringLiteral(VIRDO_FIXTURES "/dbf/db4memo.dbt"));
