@@ -165,6 +165,11 @@ Translation translate(const QList<Token>& tokens, const QString& baseDir, const 
       continue;
     }
     if (f.aliasAt.contains(i)) {
+      // SQLite wants AS before the alias of the table of UPDATE and DELETE.
+      const int at = f.tables[f.aliasAt.value(i)].token;
+      const bool target = at >= 1 && (tokens[at - 1].isWord("UPDATE") ||
+                                      (at >= 2 && tokens[at - 1].isWord("FROM") && tokens[at - 2].isWord("DELETE")));
+      if (target && !(prev && prev->isWord("AS"))) parts << QStringLiteral("AS");
       parts << quoteIdentifier(t.text);
       continue;
     }
