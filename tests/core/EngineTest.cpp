@@ -248,6 +248,35 @@ TEST_F(EngineTest, FuenfAnkerBerichtUndSaetzeByteGenau) {
                                    }));
 }
 
+TEST_F(EngineTest, PiSchwelleIstNullKommaDreiSechsAchtNichtEHochMinusEins) {
+  // Haus and Baum form a cluster with D just below dkrit: their Pi lies
+  // between e^-1 and 0.368 and stays absent; Rot and Blau keep theirs.
+  const Matrix r = {{1, .81, -.52, -.47, -.38},
+                    {.81, 1, -.55, -.49, -.42},
+                    {-.52, -.55, 1, -.2802, -.35},
+                    {-.47, -.49, -.2802, 1, -.41},
+                    {-.38, -.42, -.35, -.41, 1}};
+  AnkerSpalten = std::make_unique<QStringList>(QStringList{"Rot", "Blau", "Haus", "Baum", "Tisch"});
+  text({T::CLUSTER, T::FAKTOR, T::PI});
+  std::int16_t n = 5;
+  rt::Real6 tkrit, dkrit, rkrit, ckrit, F = store(20);
+  TKritBerechnen(store(5), 3, tkrit);
+  KritWerteBerechnen(n, tkrit, dkrit, rkrit, ckrit, F);
+  const double piHausBaum = std::exp(-std::sqrt(10 * 1.2802) / dkrit.value());
+  ASSERT_GT(piHausBaum, std::exp(-1.0));
+  ASSERT_LT(piHausBaum, 0.368);
+
+  TCluster cluster;
+  TMatrix pi(5, 5);
+  ASSERT_EQ(laufen(r, 5, 20, cluster, pi).Stufe, 0);
+  ASSERT_EQ(Partition(cluster), (std::vector<std::vector<int>>{{3, 2}, {1, 0}}));
+  EXPECT_EQ(pi.Wert(0, 0).value(), 1.0);
+  EXPECT_TRUE(pi.Wert(0, 1) == rt::KeinReal);
+  EXPECT_TRUE(pi.Wert(1, 0) == rt::KeinReal);
+  EXPECT_NEAR(pi.Wert(2, 3).value(), 0.68031, 5e-6);
+  EXPECT_TRUE(bericht().contains("\r\n    Baum    1.00       -               -       -\r\n"));
+}
+
 TEST_F(EngineTest, FaktorUndPiSaetze) {
   TabellenAusgabe[T::FAKTOR] = TabellenAusgabe[T::PI] = true;
   for (T t : {T::FAKTOR, T::PI, T::CLUSTER, T::DENTRO, T::D}) Berechnen[t] = true;
