@@ -14,10 +14,19 @@
 
 namespace {
 
-std::vector<long double> zeileVon(const TMatrix& M, std::int16_t i) {
-  std::vector<long double> z(std::size_t(std::max<int>(M.Spaltenzahl, 0)));
-  for (std::int16_t j = 0; j < M.Spaltenzahl; ++j) z[std::size_t(j)] = M.Wert(i, j).ext();
+// A row's values; each is a stored 6-byte real, so a double holds it exactly.
+std::vector<double> zeileVon(const TMatrix& M, std::int16_t i) {
+  std::vector<double> z(std::size_t(std::max<int>(M.Spaltenzahl, 0)));
+  for (std::int16_t j = 0; j < M.Spaltenzahl; ++j) z[std::size_t(j)] = M.Wert(i, j).value();
   return z;
+}
+
+// The product sum of two rows, in column order, rounded after every addition.
+long double produktsumme(const double* a, const double* b, std::size_t spalten) {
+  long double summe = 0;
+  for (std::size_t k = 0; k < spalten; ++k)
+    summe = runden6(summe + static_cast<long double>(a[k]) * b[k]);
+  return summe;
 }
 
 }  // namespace
@@ -25,7 +34,7 @@ std::vector<long double> zeileVon(const TMatrix& M, std::int16_t i) {
 void ZStandardisieren(const TMatrix& Q, TMatrix& Z) {
   const int n = Q.Spaltenzahl;
   for (std::int16_t i = 0; i < Q.Zeilenzahl; ++i) {
-    const std::vector<long double> zeile = zeileVon(Q, i);
+    const std::vector<double> zeile = zeileVon(Q, i);
     long double summe = 0;
     for (const long double x : zeile) summe = runden6(summe + x);
     const rt::Real6 mittel = rt::store(rt::div(summe, n));
@@ -45,39 +54,51 @@ void ZStandardisieren(const TMatrix& Q, TMatrix& Z) {
 }
 
 void Produktmatrix(const TMatrix& M, TMatrix& Z) {
-  std::vector<std::vector<long double>> zeilen;
-  zeilen.reserve(std::size_t(std::max<int>(M.Zeilenzahl, 0)));
-  for (std::int16_t i = 0; i < M.Zeilenzahl; ++i) zeilen.push_back(zeileVon(M, i));
+  const int m = std::max<int>(M.Zeilenzahl, 0);
+  std::vector<std::vector<double>> zeilen;
+  zeilen.reserve(std::size_t(m));
+  for (std::int16_t i = 0; i < m; ++i) zeilen.push_back(zeileVon(M, i));
   const long double n = M.Spaltenzahl;
   const std::size_t spalten = std::size_t(std::max<int>(M.Spaltenzahl, 0));
-  // Four sums run side by side, each in its own column order, so the
-  // roundings of one do not wait for those of another. Results are written
-  // in the order (i, j) of the plain double loop.
+  // The sums of (i, j) and (j, i) are the same products in the same order, so
+  // only j >= i is computed. Four sums run side by side, so the roundings of
+  // one do not wait for those of another.
   constexpr int kBlock = 4;
-  for (std::int16_t i = 0; i < M.Zeilenzahl; ++i) {
-    const long double* a = zeilen[std::size_t(i)].data();
-    for (int j0 = 0; j0 < M.Zeilenzahl; j0 += kBlock) {
-      const int anzahl = std::min(kBlock, M.Zeilenzahl - j0);
-      const long double* b[kBlock];
-      for (int t = 0; t < kBlock; ++t)
-        b[t] = zeilen[std::size_t(j0 + std::min(t, anzahl - 1))].data();
-      long double s[kBlock] = {};
-      try {
-        for (std::size_t k = 0; k < spalten; ++k)
-          for (int t = 0; t < kBlock; ++t) s[t] = runden6(s[t] + a[k] * b[t][k]);
-      } catch (const rt::OverflowError&) {
-        // One of the sums overflowed: do the block pair by pair, so the pairs
-        // before the failing one are written, as by the plain loop.
+  std::vector<rt::Real6> r(std::size_t(m) * std::size_t(m));
+  try {
+    for (int i = 0; i < m; ++i) {
+      const double* a = zeilen[std::size_t(i)].data();
+      for (int j0 = i; j0 < m; j0 += kBlock) {
+        const int anzahl = std::min(kBlock, m - j0);
+        const double* b[kBlock];
+        for (int t = 0; t < kBlock; ++t)
+          b[t] = zeilen[std::size_t(j0 + std::min(t, anzahl - 1))].data();
+        long double s[kBlock] = {};
+        for (std::size_t k = 0; k < spalten; ++k) {
+          const long double x = a[k];
+          for (int t = 0; t < kBlock; ++t) s[t] = runden6(s[t] + x * b[t][k]);
+        }
         for (int t = 0; t < anzahl; ++t) {
-          long double summe = 0;
-          for (std::size_t k = 0; k < spalten; ++k) summe = runden6(summe + a[k] * b[t][k]);
-          Z.SetWert(i, std::int16_t(j0 + t), rt::store(rt::div(summe, n)));
+          const rt::Real6 v = rt::store(rt::div(s[t], n));
+          r[std::size_t(i) * std::size_t(m) + std::size_t(j0 + t)] = v;
+          r[std::size_t(j0 + t) * std::size_t(m) + std::size_t(i)] = v;
         }
       }
-      for (int t = 0; t < anzahl; ++t)
-        Z.SetWert(i, std::int16_t(j0 + t), rt::store(rt::div(s[t], n)));
     }
+  } catch (const rt::Error&) {
+    // A sum failed: go pair by pair in (i, j) order, so the pairs before the
+    // failing one are written and its error is raised, as by the plain loop.
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) {
+        const long double summe =
+            produktsumme(zeilen[std::size_t(i)].data(), zeilen[std::size_t(j)].data(), spalten);
+        Z.SetWert(std::int16_t(i), std::int16_t(j), rt::store(rt::div(summe, n)));
+      }
+    return;
   }
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j)
+      Z.SetWert(std::int16_t(i), std::int16_t(j), r[std::size_t(i) * std::size_t(m) + std::size_t(j)]);
 }
 
 void NormalverteilungMatrix(const TMatrix& M, TMatrix& Z) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "core/Matrix.h"
 #include "platform/rt/Errors.h"
 
@@ -74,6 +77,78 @@ TEST(Matrixstatistik, Produktmatrix) {
   TMatrix klein(2, 2);
   Produktmatrix(*m, klein);
   EXPECT_EQ(klein.Wert(1, 1).value(), 12.5);
+}
+
+// The plain loops of the definition, element by element through rt::store:
+// the reference for the row-copying, blocked routines.
+void ZReferenz(const TMatrix& Q, TMatrix& Z) {
+  const int n = Q.Spaltenzahl;
+  for (std::int16_t i = 0; i < Q.Zeilenzahl; ++i) {
+    rt::Real6 summe;
+    for (std::int16_t j = 0; j < n; ++j) summe = store(summe.ext() + Q.Wert(i, j).ext());
+    const rt::Real6 mittel = store(summe.ext() / n);
+    rt::Real6 quadrate;
+    for (std::int16_t j = 0; j < n; ++j) {
+      const long double d = mittel.ext() - Q.Wert(i, j).ext();
+      quadrate = store(quadrate.ext() + d * d);
+    }
+    const rt::Real6 streuung = store(std::sqrt(quadrate.ext() / n));
+    for (std::int16_t j = 0; j < n; ++j)
+      Z.SetWert(i, j, store((Q.Wert(i, j).ext() - mittel.ext()) / streuung.ext()));
+  }
+}
+
+void RReferenz(const TMatrix& M, TMatrix& Z) {
+  for (std::int16_t i = 0; i < M.Zeilenzahl; ++i)
+    for (std::int16_t j = 0; j < M.Zeilenzahl; ++j) {
+      rt::Real6 summe;
+      for (std::int16_t k = 0; k < M.Spaltenzahl; ++k)
+        summe = store(summe.ext() + M.Wert(i, k).ext() * M.Wert(j, k).ext());
+      Z.SetWert(i, j, store(summe.ext() / M.Spaltenzahl));
+    }
+}
+
+TEST(Matrixstatistik, SameBitsAsThePlainLoops) {
+  // Row counts around the block size of the product, whole-number sums as in
+  // a sum matrix and reals with long fractions.
+  std::mt19937 gen(99);
+  std::uniform_int_distribution<int> summe(-12, 12);
+  std::uniform_real_distribution<double> real(-3, 3);
+  for (int zeilen : {1, 3, 4, 5, 7, 9, 12}) {
+    for (bool ganz : {true, false}) {
+      SCOPED_TRACE(testing::Message() << zeilen << (ganz ? " whole" : " real"));
+      const int spalten = 37;
+      TMatrix s(zeilen, spalten);
+      for (std::int16_t i = 0; i < zeilen; ++i)
+        for (std::int16_t j = 0; j < spalten; ++j)
+          s.SetWert(i, j, store(ganz ? summe(gen) : real(gen)));
+      TMatrix z(zeilen, spalten), zRef(zeilen, spalten), r(zeilen, zeilen), rRef(zeilen, zeilen);
+      ZStandardisieren(s, z);
+      ZReferenz(s, zRef);
+      Produktmatrix(z, r);
+      RReferenz(zRef, rRef);
+      for (std::int16_t i = 0; i < zeilen; ++i) {
+        for (std::int16_t j = 0; j < spalten; ++j) ASSERT_EQ(z.Wert(i, j), zRef.Wert(i, j)) << i << " " << j;
+        for (std::int16_t j = 0; j < zeilen; ++j) ASSERT_EQ(r.Wert(i, j), rRef.Wert(i, j)) << i << " " << j;
+      }
+    }
+  }
+}
+
+TEST(Matrixstatistik, ProduktmatrixStopsAtTheFirstFailingPair) {
+  // Row 2 holds an absent element: pairs are written row by row up to (0, 1);
+  // (0, 2) overflows, and nothing after it is written.
+  auto m = matrix({{1, 2}, {3, 4}, {1, 1}, {0, 1}, {2, 2}, {1, 0}});
+  m->SetWert(2, 1, KeinReal);
+  TMatrix r(6, 6);
+  EXPECT_THROW(Produktmatrix(*m, r), rt::OverflowError);
+  EXPECT_EQ(r.Wert(0, 0).value(), 2.5);
+  EXPECT_EQ(r.Wert(0, 1).value(), 5.5);
+  for (std::int16_t i = 0; i < 6; ++i)
+    for (std::int16_t j = 0; j < 6; ++j)
+      if (i > 0 || j > 1) {
+        EXPECT_EQ(r.Wert(i, j), KeinReal) << i << " " << j;
+      }
 }
 
 TEST(Matrixstatistik, NormalverteilungMatrix) {
