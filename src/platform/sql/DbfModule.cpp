@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "platform/rt/CodePage.h"
 #include "platform/sql/Tokenizer.h"
 
 namespace sql {
@@ -85,6 +86,38 @@ QString trimmedEnd(QString s) {
   return s;
 }
 
+// Order key of the UTF-8 character at p: its Windows-1252 code, above all of
+// them the characters the code page lacks.
+unsigned ansiKey(const unsigned char* p, int n) {
+  unsigned c = p[0];
+  int len = 1;
+  if (c >= 0xF0 && n >= 4) c = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu), len = 4;
+  else if (c >= 0xE0 && n >= 3) c = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu), len = 3;
+  else if (c >= 0xC0 && n >= 2) c = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu), len = 2;
+  if (len == 1 || c > 0xFFFF) return c < 0x80 ? c : 0x100 + c;
+  const unsigned char b = rt::encodeChar(char16_t(c), rt::CodePage::Windows1252);
+  return b == '?' ? 0x100 + c : b;
+}
+
+// The "ANSI" collation of text columns: trailing blanks ignored (the pad of a
+// dBASE field), then by character code in the files' code page. Equal exactly
+// when RTRIM says so.
+int ansiCompare(void*, int n1, const void* v1, int n2, const void* v2) {
+  const auto* a = static_cast<const unsigned char*>(v1);
+  const auto* b = static_cast<const unsigned char*>(v2);
+  while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+  while (n2 > 0 && b[n2 - 1] == ' ') --n2;
+  const int n = std::min(n1, n2);
+  int i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n) return n1 < n2 ? -1 : (n1 > n2 ? 1 : 0);
+  // An ASCII character is below every other in both orders.
+  if (a[i] < 0x80 || b[i] < 0x80) return a[i] < b[i] ? -1 : 1;
+  while (i > 0 && (a[i] & 0xC0) == 0x80) --i;  // back to the character's start
+  const unsigned ka = ansiKey(a + i, n1 - i), kb = ansiKey(b + i, n2 - i);
+  return ka < kb ? -1 : (ka > kb ? 1 : 0);
+}
+
 int xConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char** err) {
   auto* slot = static_cast<std::shared_ptr<dbf::DbfFile>*>(aux);
   if (!*slot) {
@@ -129,7 +162,9 @@ int xBestIndex(sqlite3_vtab* vt, sqlite3_index_info* info) {
       // The hash holds values as the column compares them; another collation
       // (NOCASE) could match more than the hash returns.
       const char* coll = sqlite3_vtab_collation(info, i);
-      if (t == 'C' && coll && sqlite3_stricmp(coll, "RTRIM") != 0 && sqlite3_stricmp(coll, "BINARY") != 0) continue;
+      if (t == 'C' && coll && sqlite3_stricmp(coll, "ANSI") != 0 && sqlite3_stricmp(coll, "RTRIM") != 0 &&
+          sqlite3_stricmp(coll, "BINARY") != 0)
+        continue;
       info->idxNum = c.iColumn + 1;
     }
     info->aConstraintUsage[i].argvIndex = 1;
@@ -327,11 +362,12 @@ const sqlite3_module kModule = makeModule();
 
 void registerDbfModule(sqlite3* db, std::shared_ptr<dbf::DbfFile>* slot) {
   sqlite3_create_module_v2(db, "dbf", &kModule, slot, nullptr);
+  sqlite3_create_collation_v2(db, "ANSI", SQLITE_UTF8, nullptr, ansiCompare, nullptr);
 }
 
 QString declaredType(const dbf::FieldDef& f) {
   switch (f.type) {
-    case 'C': return QStringLiteral("CHAR(%1) COLLATE RTRIM").arg(f.length);
+    case 'C': return QStringLiteral("CHAR(%1) COLLATE ANSI").arg(f.length);
     case 'N': return QStringLiteral("NUMERIC(%1,%2)").arg(f.length).arg(f.decimals);
     case 'F': return QStringLiteral("FLOAT(%1,%2)").arg(f.length).arg(f.decimals);
     case 'D': return QStringLiteral("DATE");

@@ -3,8 +3,9 @@
 // Rows are the records that are not deleted, the rowid is the 0-based record
 // number. Columns carry the field's kind in their declared type, so a result
 // knows what it holds:
-//   C n    CHAR(n) COLLATE RTRIM   text, trailing pad blanks ignored in
+//   C n    CHAR(n) COLLATE ANSI    text, trailing pad blanks ignored in
 //                                  comparisons; ORDER BY by character code
+//                                  of Windows-1252
 //   N p.s  NUMERIC(p,s)            real, NULL when the field is blank
 //   F p.s  FLOAT(p,s)              real, NULL when blank
 //   D      DATE                    text 'YYYY-MM-DD', NULL when blank
@@ -26,8 +27,9 @@
 
 namespace sql {
 
-// Registers the module on `db`. "CREATE VIRTUAL TABLE t USING dbf" takes the
-// file from *slot, which the caller sets just before.
+// Registers the module and its "ANSI" collation on `db`. "CREATE VIRTUAL
+// TABLE t USING dbf" takes the file from *slot, which the caller sets just
+// before.
 void registerDbfModule(sqlite3* db, std::shared_ptr<dbf::DbfFile>* slot);
 
 // The declared column type of a field, and the field kind read back from a

@@ -52,4 +52,10 @@ QString quoteTableName(const QString& path) {
   return u'"' + path + u'"';
 }
 
+QString quoteValue(const QString& value) {
+  QString v = value;
+  v.replace(u'"', QLatin1String("\"\""));
+  return u'"' + v + u'"';
+}
+
 }  // namespace sql

@@ -25,4 +25,8 @@ QString resolveTablePath(const QString& name, const QString& baseDir);
 // or a control character cannot be written that way: SqlError.
 QString quoteTableName(const QString& path);
 
+// A text value as the dialect's double-quoted literal (`"17"`), a double
+// quote inside doubled, so no value can end the literal early.
+QString quoteValue(const QString& value);
+
 }  // namespace sql

@@ -11,6 +11,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/sql/Names.h"
 #include "platform/sql/support/SqlFixture.h"
 
 namespace {
@@ -138,6 +139,54 @@ TEST_F(ProgramStatements, SelectionLinesGiveTheRowsInTheirOrder) {
     }
     q.open();
     EXPECT_FALSE(q.canModify());
+    EXPECT_EQ(column(q, "CODE"), c.codes);
+  }
+}
+
+// A code or category the user typed goes into the selection between double
+// quotes; written with quoteValue it stays one value whatever it holds.
+TEST_F(ProgramStatements, SelectionValuesStayValues) {
+  const QString codes[] = {"A\"1", "\"", "B'2", "x\") OR (S.CODE <> \"", "C3 \"\" D4", "Größe ä"};
+  for (const QString& code : codes) dbf::DbfFile::open(d)->append({code});
+  for (const QString& code : codes) {
+    SCOPED_TRACE(code.toStdString());
+    db::Query q;
+    q.setSql({"SELECT *", "FROM " + quoted(d) + " S", "WHERE ", " (S.CODE = " + sql::quoteValue(code) + ")",
+              " ORDER BY S.CODE"});
+    q.open();
+    EXPECT_EQ(column(q, "CODE"), QStringList{code});
+  }
+}
+
+// Text is ordered and compared by its code in the files' code page
+// (Windows-1252), trailing blanks aside: the groups and the order of the data
+// sets follow it.
+TEST_F(ProgramStatements, TextOrderIsByTheFilesCharacterCodes) {
+  // The order is that of the Windows-1252 bytes (worked out with Python's
+  // cp1252 codec), not that of Unicode.
+  const QStringList expected{"A", "A b", "Ab", "B", "Z", "a", "z", "€1", "‚x", "Œ", "Ä1", "ß", "ÿ"};
+  const QString t = sqltest::makeTable(dir.path(), "ORDNUNG.DBF", {{"CODE", 'C', 10, 0}}, {});
+  for (const char* c : {"B", "a", "Ä1", "€1", "‚x", "ÿ", "Ab", "A b", "Œ", "z", "Z", "ß", "A"})
+    dbf::DbfFile::open(t)->append({QString::fromUtf8(c)});
+  db::Query q;
+  q.setSql({"SELECT * FROM " + quoted(t) + " T", "ORDER BY T.CODE"});
+  q.open();
+  EXPECT_EQ(column(q, "CODE"), expected);
+  struct Case {
+    const char* where;
+    QStringList codes;
+  } cases[] = {
+      {"CODE > 'z'", {"€1", "‚x", "Œ", "Ä1", "ß", "ÿ"}},
+      {"CODE < 'Ä'", {"A", "A b", "Ab", "B", "Z", "a", "z", "€1", "‚x", "Œ"}},
+      {"CODE BETWEEN '€' AND 'Œ  '", {"€1", "‚x", "Œ"}},
+      {"CODE = 'Ä1   '", {"Ä1"}},
+      {"CODE >= 'ß '", {"ß", "ÿ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    q.close();
+    q.setSql({"SELECT * FROM " + quoted(t) + " T", QString("WHERE ") + QString::fromUtf8(c.where), "ORDER BY T.CODE"});
+    q.open();
     EXPECT_EQ(column(q, "CODE"), c.codes);
   }
 }
