@@ -433,6 +433,25 @@ void putMemoPointer(char* dst, int length, quint32 block) {
 }
 
 // Checks the limits on one field list; names upper case, fixed lengths set.
+// Field names are German words cut to size (the evaluation names result columns
+// after anchor and assignment words), so the letters of the Latin-1 range
+// count as letters: "BÄR" is a name. Upper case as in the code page itself:
+// ß and ÿ have no capital there and stay.
+bool isNameLetter(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+         (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
+}
+
+QString upperFieldName(const QString& name) {
+  QString out = name;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = QChar(char16_t(u - 0x20));
+  }
+  return out;
+}
+
 QList<FieldDef> checkFields(const QList<FieldDef>& in, const QString& path) {
   if (in.isEmpty()) fail(path, QStringLiteral("Eine Tabelle braucht mindestens ein Feld."));
   if (in.size() > kMaxFields)
@@ -443,16 +462,16 @@ QList<FieldDef> checkFields(const QList<FieldDef>& in, const QString& path) {
   out.reserve(in.size());
   for (FieldDef f : in) {
     const QString name = f.name;
-    bool ok = !name.isEmpty() && name.size() <= kMaxFieldName && name.at(0).isLetter() &&
-              name.at(0).unicode() < 128;
+    bool ok = !name.isEmpty() && name.size() <= kMaxFieldName && isNameLetter(name.at(0));
     for (QChar c : name)
-      if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == QLatin1Char('_'))) ok = false;
+      if (!(isNameLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')))
+        ok = false;
     if (!ok)
       fail(path, QStringLiteral("Ungültiger Feldname „%1“: höchstens %2 Zeichen, nur Buchstaben, "
                                 "Ziffern und „_“, zuerst ein Buchstabe.")
                      .arg(name)
                      .arg(kMaxFieldName));
-    f.name = name.toUpper();
+    f.name = upperFieldName(name);
     for (const FieldDef& prev : out)
       if (prev.name == f.name) fail(path, QStringLiteral("Der Feldname %1 kommt doppelt vor.").arg(f.name));
     switch (f.type) {
@@ -628,7 +647,7 @@ struct DbfFile::Impl {
       const int nul = rawName.indexOf('\0');
       if (nul >= 0) rawName.truncate(nul);
       FieldDef f;
-      f.name = QString::fromLatin1(rawName).trimmed().toUpper();
+      f.name = upperFieldName(QString::fromLatin1(rawName).trimmed());
       f.type = char(d[11]);
       f.length = d[16];
       f.decimals = d[17];

@@ -59,8 +59,9 @@
 // ---------------------------------------------------------------------------
 // Limits (chosen on purpose; create() and rebuild() refuse to pass them with a
 // DbfError that names the limit):
-//   field name   1..10 characters: letters, digits, '_', first a letter;
-//                stored upper case; unique ignoring case
+//   field name   1..10 characters: letters (A-Z and the Latin-1 letters such
+//                as Ä, ö, ß), digits, '_', first a letter; stored upper case
+//                (ß and ÿ stay); unique ignoring case
 //   C            length 1..254
 //   N, F         length 1..20, decimals 0..length-2 (0 when length < 3)
 //   D 8, L 1, M/B/G 10 (their lengths are fixed; a given length is ignored)

@@ -241,7 +241,8 @@ TEST_F(DbfWrite, LimitsAreRefusedNamingTheLimit) {
       {"name of 11 characters", {{"ABCDEFGHIJK", 'C', 5}}, "höchstens 10 Zeichen"},
       {"name starting with a digit", {{"1ABC", 'C', 5}}, "zuerst ein Buchstabe"},
       {"name with a dash", {{"A-B", 'C', 5}}, "nur Buchstaben"},
-      {"name with an umlaut", {{"ÄRGER", 'C', 5}}, "Ungültiger Feldname"},
+      {"name with a times sign", {{"A×B", 'C', 5}}, "nur Buchstaben"},
+      {"name with a euro sign", {{"A€", 'C', 5}}, "nur Buchstaben"},
       {"empty name", {{"", 'C', 5}}, "Ungültiger Feldname"},
       {"same name twice", {{"abc", 'C', 5}, {"ABC", 'N', 5}}, "doppelt"},
       {"text of 255", {{"T", 'C', 255}}, "1 bis 254"},
@@ -277,6 +278,36 @@ TEST_F(DbfWrite, LimitsAreRefusedNamingTheLimit) {
   }
   auto t = DbfFile::open(at("LIMIT.DBF"));
   EXPECT_EQ(t->fields()[0].length, 1);  // logical fields are one byte whatever was asked
+}
+
+TEST_F(DbfWrite, GermanWordsAreFieldNames) {
+  // Result columns are named after anchor and assignment words.
+  const QString path = at("WORTE.DBF");
+  auto t = DbfFile::create(path, {{QStringLiteral("Bär"), 'N', 13, 5},
+                                  {QStringLiteral("Straße"), 'N', 13, 5},
+                                  {QStringLiteral("Öl_2"), 'C', 5},
+                                  {QStringLiteral("élan"), 'C', 5}});
+  const QStringList stored = {QStringLiteral("BÄR"), QStringLiteral("STRAßE"), QStringLiteral("ÖL_2"),
+                              QStringLiteral("ÉLAN")};
+  for (int i = 0; i < stored.size(); ++i) EXPECT_EQ(t->fields()[i].name, stored[i]);
+  EXPECT_EQ(t->fieldIndex(QStringLiteral("bär")), 0);
+  EXPECT_EQ(t->fieldIndex(QStringLiteral("öl_2")), 2);
+  // On disk the names are Windows-1252 bytes.
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray h = f.readAll();
+  EXPECT_EQ(h.mid(32, 11), QByteArray("B\xC4R\0\0\0\0\0\0\0\0", 11));
+  EXPECT_EQ(h.mid(64, 11), QByteArray("STRA\xDF" "E\0\0\0\0\0", 11));
+  // A file written elsewhere with a lower-case umlaut name reads upper case.
+  QByteArray lower = h;
+  lower[33] = char(0xE4);
+  t.reset();
+  DbfFile::drop(path);
+  QFile g(at("ANDERS.DBF"));
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(lower);
+  g.close();
+  EXPECT_EQ(DbfFile::open(at("ANDERS.DBF"))->fields()[0].name, QStringLiteral("BÄR"));
 }
 
 TEST_F(DbfWrite, BadValuesWriteNothing) {
