@@ -39,6 +39,26 @@ TEST_F(TabellenTest, ErzeugenSendsTheLinesAndLeavesTheQueryOpenForFilling) {
   EXPECT_EQ(file->value(0, 0), QVariant("A1"));
 }
 
+TEST_F(TabellenTest, WordsWithUmlautsNameColumns) {
+  // Result tables name their value columns after anchor and assignment words.
+  ASSERT_TRUE(TabelleErzeugen(query, at("SUMMEN.DBF"),
+                              {"CODE VARCHAR(40)", "ANKER VARCHAR(10)", "Bär DECIMAL (13,5)", "Größe DECIMAL (13,5)"}));
+  query.append();
+  query.fieldByName("CODE").setAsString("A1");
+  query.fieldByName("Bär").setAsFloat(1.5);
+  query.fieldByName("Größe").setAsFloat(-2);
+  query.post();
+  auto file = dbf::DbfFile::open(at("SUMMEN.DBF"));
+  EXPECT_EQ(file->fields()[2].name, "BÄR");
+  EXPECT_EQ(file->value(0, 2), QVariant(1.5));
+  EXPECT_EQ(file->value(0, 3), QVariant(-2.0));
+  // A typed command may name them in any letter case.
+  db::Query q;
+  q.setSql({"SELECT CODE FROM \"" + at("SUMMEN.DBF") + "\" WHERE bär > 1 AND GRÖßE < 0"});
+  q.open();
+  EXPECT_EQ(q.recordCount(), 1);
+}
+
 TEST_F(TabellenTest, ErzeugenReplacesAnOlderTable) {
   auto old = dbf::DbfFile::create(at("ERG.DBF"), {{"ALT", 'C', 5, 0}, {"M", 'M', 10, 0}});
   old->append({"x", "memo"});

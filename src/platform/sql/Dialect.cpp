@@ -211,7 +211,14 @@ Translation translate(const QList<Token>& tokens, const QString& baseDir, const 
             !beforeDot && isSqliteKeyword(t.text) && anyField(t.text) &&
             (!prev || prev->isSymbol(",") || prev->isSymbol("(") || isComparison(*prev) ||
              isOneOf(*prev, {"SELECT", "BY", "WHERE", "AND", "OR", "NOT", "SET", "ON", "DISTINCT"}));
-        if (afterDot || keywordColumn)
+        // SQLite folds only ASCII letters in names: a field written "bär"
+        // is passed on as it is stored ("BÄR").
+        bool ascii = true;
+        for (QChar c : t.text) ascii = ascii && c.unicode() < 128;
+        const dbf::FieldDef* column = ascii ? nullptr : columnAt(i);
+        if (column)
+          parts << quoteIdentifier(column->name);
+        else if (afterDot || keywordColumn)
           parts << quoteIdentifier(t.text);
         else
           parts << t.text;

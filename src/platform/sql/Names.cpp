@@ -13,7 +13,9 @@ bool isValidFieldName(const QString& name) {
   if (name.isEmpty() || name.size() > dbf::kMaxFieldName) return false;
   for (int i = 0; i < name.size(); ++i) {
     const char16_t c = name[i].unicode();
-    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    // As in the table files: A-Z and the Latin-1 letters of German words.
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                        (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
     const bool digit = c >= u'0' && c <= u'9';
     if (i == 0 ? !letter : !(letter || digit || c == u'_')) return false;
   }

@@ -9,8 +9,8 @@
 
 namespace sql {
 
-// dBASE field name: 1..10 characters, letters A-Z, digits and '_', starting
-// with a letter (any letter case).
+// dBASE field name: 1..10 characters, letters (A-Z and the Latin-1 letters
+// such as Ä, ö, ß), digits and '_', starting with a letter (any letter case).
 bool isValidFieldName(const QString& name);
 // SqlError "Ungültiger Feldname: ..." unless isValidFieldName.
 void checkFieldName(const QString& name);

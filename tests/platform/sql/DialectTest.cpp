@@ -72,8 +72,8 @@ TEST_F(DialectTest, NumericFieldAgainstTextIsATypeConflict) {
 }
 
 TEST(Names, FieldNamesAndTableNamesForSql) {
-  for (const char* ok : {"CODE", "a", "SP1000", "X_1", "ABCDEFGHIJ"}) EXPECT_TRUE(sql::isValidFieldName(ok)) << ok;
-  for (const char* bad : {"", "1A", "_A", "A B", "ABCDEFGHIJK", "A\"B", "Ä"}) EXPECT_FALSE(sql::isValidFieldName(bad)) << bad;
+  for (const char* ok : {"CODE", "a", "SP1000", "X_1", "ABCDEFGHIJ", "Bär", "Größe", "Öl"}) EXPECT_TRUE(sql::isValidFieldName(ok)) << ok;
+  for (const char* bad : {"", "1A", "_A", "A B", "ABCDEFGHIJK", "A\"B", "A×B", "€"}) EXPECT_FALSE(sql::isValidFieldName(bad)) << bad;
   EXPECT_EQ(sql::quoteTableName("/p/ERG.DBF"), "\"/p/ERG.DBF\"");
   EXPECT_THROW(sql::quoteTableName("/p/a\".DBF"), sql::SqlError);
   EXPECT_THROW(sql::quoteTableName("/p/a\nb.DBF"), sql::SqlError);
