@@ -1,9 +1,20 @@
 // Principal-axis factor analysis: see Faktorenanalyse.h.
+//
+// The eigen solution (Householder reduction, QL iteration, sort) is the
+// engine's hot spot: for 50 anchors and a strict level it runs several
+// hundred thousand stores per pass. It works on a contiguous copy of A, d and
+// e (Arbeitsfelder) whose sizes are checked once, with the store rounding of
+// core/Runden.h; the values, their order of operations and every rounding
+// point are those of the plain formulas. The copy goes back into A, d and e
+// on every way out, an exception included.
 #include "core/Faktorenanalyse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/KritWerte.h"
+#include "core/Runden.h"
 #include "platform/rt/Arith.h"
 
 using rt::Real6;
@@ -17,59 +28,113 @@ constexpr long double kKommunalitaetsGrenze = 1.03L;
 
 Real6 Wurzel(Real6 x) { return SichereWurzel(x); }
 
+// A stored value in a work array or a work variable. It takes part in every
+// expression as a long double, so nothing is computed in double precision;
+// assigning a long double stores it (rounds to 6 bytes), copying a Zelle
+// keeps the stored value.
+class Zelle {
+ public:
+  Zelle() = default;
+  Zelle(long double x) : v_(static_cast<double>(runden6(x))) {}  // NOLINT: a store
+  operator long double() const { return v_; }                     // NOLINT
+  double wert() const { return v_; }
+
+ private:
+  double v_ = 0.0;
+};
+
+long double Betrag(long double x) { return std::fabs(x); }
+Zelle Wurzel(Zelle x) { return Wurzel(store(x)).ext(); }
+
+// A (1..n x 1..n, row-major), d (1..n) and e (0..max(n, 1): the eigen
+// solution writes e[1] and e[n] whatever n is) as the eigen solution uses them.
+struct Arbeitsfelder {
+  Arbeitsfelder(int n, const RealFeld& A, const RealVektor& d, const RealVektor& e)
+      : n(n), s(n + 1), m(std::max(n, 1)), a(static_cast<std::size_t>(s) * s),
+        d(static_cast<std::size_t>(s)), e(static_cast<std::size_t>(m) + 1) {
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) this->A(i, j) = A(i, j).ext();
+      this->d[i] = d[i].ext();
+    }
+    for (int i = 0; i <= m; ++i) this->e[i] = e[i].ext();
+  }
+  void zurueck(RealFeld& A, RealVektor& d, RealVektor& e) const {
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) A(i, j) = store(zeile(i)[j]);
+      d[i] = store(this->d[i]);
+    }
+    for (int i = 0; i <= m; ++i) e[i] = store(this->e[i]);
+  }
+  Zelle* zeile(int i) { return a.data() + static_cast<std::size_t>(i) * s; }
+  const Zelle* zeile(int i) const { return a.data() + static_cast<std::size_t>(i) * s; }
+  Zelle& A(int i, int j) { return zeile(i)[j]; }
+
+  int n, s, m;
+  std::vector<Zelle> a, d, e;
+};
+
 // Householder reduction with accumulated transformations (tred2).
-void Tridiagonalisieren(int n, RealFeld& A, RealVektor& d, RealVektor& e) {
+void Tridiagonalisieren(Arbeitsfelder& W) {
+  const int n = W.n;
+  Zelle* const d = W.d.data();
+  Zelle* const e = W.e.data();
   if (n >= 2) {
     for (int i = n; i >= 2; --i) {
+      Zelle* const Ai = W.zeile(i);
       int l = i - 2;
-      Real6 f = A(i, i - 1);
-      Real6 g;
-      for (int k = 1; k <= l; ++k) g = store(g.ext() + A.ext(i, k) * A.ext(i, k));
-      Real6 h = store(g.ext() + f.ext() * f.ext());
-      if (g.ext() <= kToleranz) {
+      Zelle f = Ai[i - 1];
+      Zelle g;
+      for (int k = 1; k <= l; ++k) g = g + Ai[k] * Ai[k];
+      Zelle h = g + f * f;
+      if (g <= kToleranz) {
         e[i] = f;
-        h = Real6();
+        h = Zelle();
       } else {
         l = l + 1;
-        e[i] = f.ext() >= 0 ? store(-Wurzel(h).ext()) : Wurzel(h);
+        e[i] = f >= 0 ? Zelle(-Wurzel(h)) : Wurzel(h);
         g = e[i];
-        h = store(h.ext() - f.ext() * g.ext());
-        A(i, i - 1) = store(f.ext() - g.ext());
-        f = Real6();
+        h = h - f * g;
+        Ai[i - 1] = f - g;
+        f = Zelle();
         for (int j = 1; j <= l; ++j) {
-          A(j, i) = store(rt::div(A.ext(i, j), h.ext()));
-          g = Real6();
-          for (int k = 1; k <= j; ++k) g = store(g.ext() + A.ext(i, k) * A.ext(j, k));
-          for (int k = j + 1; k <= l; ++k) g = store(g.ext() + A.ext(i, k) * A.ext(k, j));
-          e[j] = store(rt::div(g.ext(), h.ext()));
-          f = store(f.ext() + A.ext(j, i) * g.ext());
+          Zelle* const Aj = W.zeile(j);
+          Aj[i] = rt::div(Ai[j], h);
+          g = Zelle();
+          for (int k = 1; k <= j; ++k) g = g + Ai[k] * Aj[k];
+          for (int k = j + 1; k <= l; ++k) g = g + Ai[k] * W.A(k, j);
+          e[j] = rt::div(g, h);
+          f = f + Aj[i] * g;
         }
-        const Real6 hh = store(rt::div(f.ext(), h.ext() + h.ext()));
+        const Zelle hh = rt::div(f, h + h);
         for (int j = 1; j <= l; ++j) {
-          f = A(i, j);
-          e[j] = store(e.ext(j) - f.ext() * hh.ext());
+          Zelle* const Aj = W.zeile(j);
+          f = Ai[j];
+          e[j] = e[j] - f * hh;
           g = e[j];
-          for (int k = 1; k <= j; ++k)
-            A(j, k) = store(A.ext(j, k) - e.ext(k) * f.ext() - A.ext(i, k) * g.ext());
+          for (int k = 1; k <= j; ++k) Aj[k] = Aj[k] - e[k] * f - Ai[k] * g;
         }
       }
       d[i] = h;
     }
   }
-  e[1] = Real6();
+  e[1] = Zelle();
   for (int i = 1; i <= n; ++i) {
-    if (d.ext(i) != 0 && i != 1) {
+    Zelle* const Ai = W.zeile(i);
+    if (d[i] != 0 && i != 1) {
       for (int j = 1; j <= i - 1; ++j) {
-        Real6 g;
-        for (int k = 1; k <= i - 1; ++k) g = store(g.ext() + A.ext(i, k) * A.ext(k, j));
-        for (int k = 1; k <= i - 1; ++k) A(k, j) = store(A.ext(k, j) - A.ext(k, i) * g.ext());
+        Zelle g;
+        for (int k = 1; k <= i - 1; ++k) g = g + Ai[k] * W.A(k, j);
+        for (int k = 1; k <= i - 1; ++k) {
+          Zelle* const Ak = W.zeile(k);
+          Ak[j] = Ak[j] - Ak[i] * g;
+        }
       }
     }
-    d[i] = A(i, i);
-    A(i, i) = store(1);
+    d[i] = Ai[i];
+    Ai[i] = 1.0L;
     for (int j = 1; j <= i - 1; ++j) {
-      A(j, i) = Real6();
-      A(i, j) = Real6();
+      W.A(j, i) = Zelle();
+      Ai[j] = Zelle();
     }
   }
 }
@@ -77,61 +142,68 @@ void Tridiagonalisieren(int n, RealFeld& A, RealVektor& d, RealVektor& e) {
 // QL transformation with an explicit shift: every sweep runs from n - 1 down
 // to l, and convergence is judged by the shifted d[l]. Returns false when an
 // eigenvalue needs more than maxWiederholungen sweeps.
-bool QLIteration(int n, RealFeld& A, RealVektor& d, RealVektor& e, int maxWiederholungen) {
+bool QLIteration(Arbeitsfelder& W, int maxWiederholungen) {
+  const int n = W.n;
+  Zelle* const d = W.d.data();
+  Zelle* const e = W.e.data();
   for (int i = 2; i <= n; ++i) e[i - 1] = e[i];
-  Real6 f;
-  e[n] = Real6();
+  Zelle f;
+  e[n] = Zelle();
   for (int l = 1; l <= n; ++l) {
     int wiederholungen = 0;
     for (;;) {
       if (++wiederholungen > maxWiederholungen) return false;
-      f = store(f.ext() + d.ext(l));
-      for (int i = l + 1; i <= n; ++i) d[i] = store(d.ext(i) - d.ext(l));
-      d[l] = Real6();
-      Real6 p = d[n];
-      Real6 c = store(1);
-      Real6 s;
+      f = f + d[l];
+      for (int i = l + 1; i <= n; ++i) d[i] = d[i] - d[l];
+      d[l] = Zelle();
+      Zelle p = d[n];
+      Zelle c = 1.0L;
+      Zelle s;
       for (int i = n - 1; i >= l; --i) {
-        const Real6 g = store(c.ext() * e.ext(i));
-        Real6 h = store(c.ext() * p.ext());
-        Real6 r;
-        if (std::fabs(p.ext()) < std::fabs(e.ext(i))) {
-          c = store(rt::div(p.ext(), e.ext(i)));
-          r = Wurzel(store(c.ext() * c.ext() + 1));
-          e[i + 1] = store(s.ext() * e.ext(i) * r.ext());
-          s = store(rt::div(1, r.ext()));
-          c = store(rt::div(c.ext(), r.ext()));
+        const Zelle g = c * e[i];
+        Zelle h = c * p;
+        Zelle r;
+        if (Betrag(p) < Betrag(e[i])) {
+          c = rt::div(p, e[i]);
+          r = Wurzel(Zelle(c * c + 1));
+          e[i + 1] = s * e[i] * r;
+          s = rt::div(1, r);
+          c = rt::div(c, r);
         } else {
-          c = store(rt::div(e.ext(i), p.ext()));
-          r = Wurzel(store(c.ext() * c.ext() + 1));
-          e[i + 1] = store(s.ext() * p.ext() * r.ext());
-          s = store(rt::div(c.ext(), r.ext()));
-          c = store(rt::div(1, r.ext()));
+          c = rt::div(e[i], p);
+          r = Wurzel(Zelle(c * c + 1));
+          e[i + 1] = s * p * r;
+          s = rt::div(c, r);
+          c = rt::div(1, r);
         }
-        p = store(c.ext() * d.ext(i) - s.ext() * g.ext());
-        d[i + 1] = store(h.ext() + s.ext() * (c.ext() * g.ext() + s.ext() * d.ext(i)));
+        p = c * d[i] - s * g;
+        d[i + 1] = h + s * (c * g + s * d[i]);
+        const long double cc = c, ss = s;
         for (int k = 1; k <= n; ++k) {
-          h = A(k, i + 1);
-          A(k, i + 1) = store(s.ext() * A.ext(k, i) + c.ext() * h.ext());
-          A(k, i) = store(c.ext() * A.ext(k, i) - s.ext() * h.ext());
+          Zelle* const Ak = W.zeile(k);
+          const long double hk = Ak[i + 1];
+          Ak[i + 1] = ss * Ak[i] + cc * hk;
+          Ak[i] = cc * Ak[i] - ss * hk;
         }
       }
-      e[l] = store(s.ext() * p.ext());
-      d[l] = store(c.ext() * p.ext());
-      if (std::fabs(d.ext(l)) <= kKonvergenz) break;
+      e[l] = s * p;
+      d[l] = c * p;
+      if (Betrag(d[l]) <= kKonvergenz) break;
     }
-    d[l] = store(d.ext(l) + f.ext());
+    d[l] = d[l] + f;
   }
   return true;
 }
 
 // Sort by falling eigenvalue; of equal values the earlier keeps its place.
-void Sortieren(int n, RealFeld& A, RealVektor& d) {
+void Sortieren(Arbeitsfelder& W) {
+  const int n = W.n;
+  Zelle* const d = W.d.data();
   for (int i = 1; i <= n; ++i) {
     int k = i;
-    Real6 p = d[i];
+    Zelle p = d[i];
     for (int j = i + 1; j <= n; ++j) {
-      if (d.ext(j) > p.ext()) {
+      if (d[j] > p) {
         k = j;
         p = d[j];
       }
@@ -140,12 +212,33 @@ void Sortieren(int n, RealFeld& A, RealVektor& d) {
       d[k] = d[i];
       d[i] = p;
       for (int z = 1; z <= n; ++z) {
-        const Real6 t = A(z, i);
-        A(z, i) = A(z, k);
-        A(z, k) = t;
+        Zelle* const Az = W.zeile(z);
+        const Zelle t = Az[i];
+        Az[i] = Az[k];
+        Az[k] = t;
       }
     }
   }
+}
+
+// The eigen solution of A into A (eigenvectors) and d; false as QLIteration.
+bool Eigenloesung(int n, RealFeld& A, RealVektor& d, RealVektor& e, int maxWiederholungen) {
+  // The widest index each array takes.
+  if (n < 0 || A.zeilen() < n || A.spalten() < n || d.groesse() < n ||
+      e.groesse() < std::max(n, 1))
+    throw rt::RangeError();
+  Arbeitsfelder W(n, A, d, e);
+  bool konvergiert = false;
+  try {
+    Tridiagonalisieren(W);
+    konvergiert = QLIteration(W, maxWiederholungen);
+    if (konvergiert) Sortieren(W);
+  } catch (...) {
+    W.zurueck(A, d, e);
+    throw;
+  }
+  W.zurueck(A, d, e);
+  return konvergiert;
 }
 
 }  // namespace
@@ -182,9 +275,7 @@ void FaktorenExtrahieren(int n, Real6 ckrit, const RealVektor& d, const RealFeld
 
 bool Faktorenanalyse(int n, Real6 ckrit, RealFeld& A, RealVektor& d, RealVektor& e,
                      RealFeld& L, int& nf, RealVektor& h2, int maxWiederholungen) {
-  Tridiagonalisieren(n, A, d, e);
-  if (!QLIteration(n, A, d, e, maxWiederholungen)) return false;
-  Sortieren(n, A, d);
+  if (!Eigenloesung(n, A, d, e, maxWiederholungen)) return false;
   Real6 mittel;
   FaktorenExtrahieren(n, ckrit, d, A, mittel, L, nf);
   for (int i = 1; i <= n; ++i) {
