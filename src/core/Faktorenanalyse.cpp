@@ -51,7 +51,8 @@ Zelle Wurzel(Zelle x) { return Wurzel(store(x)).ext(); }
 struct Arbeitsfelder {
   Arbeitsfelder(int n, const RealFeld& A, const RealVektor& d, const RealVektor& e)
       : n(n), s(n + 1), m(std::max(n, 1)), a(static_cast<std::size_t>(s) * s),
-        d(static_cast<std::size_t>(s)), e(static_cast<std::size_t>(m) + 1) {
+        d(static_cast<std::size_t>(s)), e(static_cast<std::size_t>(m) + 1),
+        summen(static_cast<std::size_t>(s)) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) this->A(i, j) = A(i, j).ext();
       this->d[i] = d[i].ext();
@@ -71,13 +72,83 @@ struct Arbeitsfelder {
 
   int n, s, m;
   std::vector<Zelle> a, d, e;
+  std::vector<Zelle> summen;  // running sums of the reduction, 1..n
 };
+
+// The sums of the reduction are running sums stored after every addition,
+// so each is a chain of roundings. Where several independent sums are due,
+// four run side by side: each keeps its own order of additions, and their
+// latencies overlap. The sums only read the matrix; should one overflow,
+// the caller runs the plain loop, which raises the error at its own place.
+
+// g[j] = sum over k = 1..l of A(i, k) * A(j, k) for k <= j, A(i, k) * A(k, j)
+// above, j = 1..l.
+bool ZeilenSummen(Arbeitsfelder& W, int i, int l, Zelle* g) try {
+  const Zelle* const Ai = W.zeile(i);
+  int j = 1;
+  for (; j + 3 <= l; j += 4) {
+    const Zelle* const Aj[4] = {W.zeile(j), W.zeile(j + 1), W.zeile(j + 2), W.zeile(j + 3)};
+    Zelle s0, s1, s2, s3;
+    for (int k = 1; k <= l; ++k) {
+      const long double a = Ai[k];
+      const Zelle* const Ak = W.zeile(k);
+      s0 = s0 + a * (k <= j ? Aj[0][k] : Ak[j]);
+      s1 = s1 + a * (k <= j + 1 ? Aj[1][k] : Ak[j + 1]);
+      s2 = s2 + a * (k <= j + 2 ? Aj[2][k] : Ak[j + 2]);
+      s3 = s3 + a * (k <= j + 3 ? Aj[3][k] : Ak[j + 3]);
+    }
+    g[j] = s0;
+    g[j + 1] = s1;
+    g[j + 2] = s2;
+    g[j + 3] = s3;
+  }
+  for (; j <= l; ++j) {
+    const Zelle* const Aj = W.zeile(j);
+    Zelle s;
+    for (int k = 1; k <= j; ++k) s = s + Ai[k] * Aj[k];
+    for (int k = j + 1; k <= l; ++k) s = s + Ai[k] * W.A(k, j);
+    g[j] = s;
+  }
+  return true;
+} catch (const rt::Error&) {
+  return false;
+}
+
+// g[j] = sum over k = 1..m of A(i, k) * A(k, j), j = 1..m.
+bool SpaltenSummen(Arbeitsfelder& W, int i, int m, Zelle* g) try {
+  const Zelle* const Ai = W.zeile(i);
+  int j = 1;
+  for (; j + 3 <= m; j += 4) {
+    Zelle s0, s1, s2, s3;
+    for (int k = 1; k <= m; ++k) {
+      const long double a = Ai[k];
+      const Zelle* const Ak = W.zeile(k);
+      s0 = s0 + a * Ak[j];
+      s1 = s1 + a * Ak[j + 1];
+      s2 = s2 + a * Ak[j + 2];
+      s3 = s3 + a * Ak[j + 3];
+    }
+    g[j] = s0;
+    g[j + 1] = s1;
+    g[j + 2] = s2;
+    g[j + 3] = s3;
+  }
+  for (; j <= m; ++j) {
+    Zelle s;
+    for (int k = 1; k <= m; ++k) s = s + Ai[k] * W.A(k, j);
+    g[j] = s;
+  }
+  return true;
+} catch (const rt::Error&) {
+  return false;
+}
 
 // Householder reduction with accumulated transformations (tred2).
 void Tridiagonalisieren(Arbeitsfelder& W) {
   const int n = W.n;
   Zelle* const d = W.d.data();
   Zelle* const e = W.e.data();
+  Zelle* const summen = W.summen.data();
   if (n >= 2) {
     for (int i = n; i >= 2; --i) {
       Zelle* const Ai = W.zeile(i);
@@ -96,12 +167,18 @@ void Tridiagonalisieren(Arbeitsfelder& W) {
         h = h - f * g;
         Ai[i - 1] = f - g;
         f = Zelle();
+        // The sums read row i and the block 1..l, which this loop leaves alone.
+        const bool vorab = ZeilenSummen(W, i, l, summen);
         for (int j = 1; j <= l; ++j) {
           Zelle* const Aj = W.zeile(j);
           Aj[i] = rt::div(Ai[j], h);
-          g = Zelle();
-          for (int k = 1; k <= j; ++k) g = g + Ai[k] * Aj[k];
-          for (int k = j + 1; k <= l; ++k) g = g + Ai[k] * W.A(k, j);
+          if (vorab) {
+            g = summen[j];
+          } else {
+            g = Zelle();
+            for (int k = 1; k <= j; ++k) g = g + Ai[k] * Aj[k];
+            for (int k = j + 1; k <= l; ++k) g = g + Ai[k] * W.A(k, j);
+          }
           e[j] = rt::div(g, h);
           f = f + Aj[i] * g;
         }
@@ -121,9 +198,14 @@ void Tridiagonalisieren(Arbeitsfelder& W) {
   for (int i = 1; i <= n; ++i) {
     Zelle* const Ai = W.zeile(i);
     if (d[i] != 0 && i != 1) {
+      // Column j's update changes neither row i nor another column's sum.
+      const bool vorab = SpaltenSummen(W, i, i - 1, summen);
       for (int j = 1; j <= i - 1; ++j) {
         Zelle g;
-        for (int k = 1; k <= i - 1; ++k) g = g + Ai[k] * W.A(k, j);
+        if (vorab)
+          g = summen[j];
+        else
+          for (int k = 1; k <= i - 1; ++k) g = g + Ai[k] * W.A(k, j);
         for (int k = 1; k <= i - 1; ++k) {
           Zelle* const Ak = W.zeile(k);
           Ak[j] = Ak[j] - Ak[i] * g;
