@@ -33,6 +33,14 @@ void ClusterFaktorRotation(RealFeld& T, std::int16_t K, std::int16_t nf, std::in
   }
   Real6 P = store(((nf - 1) * nf) / 2.0L);
   RealVektor x(n);
+  // A turn changes only the columns of its two factors. Means, spreads and
+  // standard errors of the other columns come out as in the pass before, so
+  // they are kept (the marker rows and Fehler) instead of recomputed: the
+  // same values, for a fraction of the work when many factors are kept.
+  RealFeld Fehler(paarZeilen, paarSpalten);  // step 3's values before the marks
+  bool allesNeu = true;
+  int gedrehtJ = 0, gedrehtL = 0;
+  auto neu = [&](int f) { return allesNeu || f == gedrehtJ || f == gedrehtL; };
 
   do {
     // 1. Means and spreads of every closed cluster.
@@ -41,6 +49,7 @@ void ClusterFaktorRotation(RealFeld& T, std::int16_t K, std::int16_t nf, std::in
       int m = 0;
       while (T.ext(r + m, 1) > 0) ++m;
       for (int f = 1; f <= nf; ++f) {
+        if (!neu(f)) continue;
         for (int t = 1; t <= m; ++t) x[t] = T(r + t - 1, f + 2);
         MittelUndVarianz(static_cast<std::int16_t>(m), x, T(r + m, f + 2), T(r + m + 1, f + 2));
       }
@@ -57,10 +66,13 @@ void ClusterFaktorRotation(RealFeld& T, std::int16_t K, std::int16_t nf, std::in
       while (ganz(PaarFehler(p, 1)) != c);
       for (int j = 1; j <= nf - 1; ++j) {
         for (int l = j + 1; l <= nf; ++l) {
-          long double b = T.ext(r, j + 2);
-          long double a = T.ext(r, l + 2);
-          if (a + b < 0) a = b = 0;
-          PaarFehler(p + j - 1, l + 1) = SichereWurzel(store(a + b));
+          if (neu(j) || neu(l)) {
+            long double b = T.ext(r, j + 2);
+            long double a = T.ext(r, l + 2);
+            if (a + b < 0) a = b = 0;
+            Fehler(p + j - 1, l + 1) = SichereWurzel(store(a + b));
+          }
+          PaarFehler(p + j - 1, l + 1) = Fehler(p + j - 1, l + 1);
         }
       }
       ++r;
@@ -106,6 +118,10 @@ void ClusterFaktorRotation(RealFeld& T, std::int16_t K, std::int16_t nf, std::in
       T(z, J + 2) = store(rt::div(a.ext() * xv + b.ext() * yv, s.ext()));
       T(z, L + 2) = store(rt::div(a.ext() * yv - b.ext() * xv, s.ext()));
     }
+
+    allesNeu = false;
+    gedrehtJ = J;
+    gedrehtL = L;
 
     // 9./10. Mark the pair in every cluster's row.
     for (int c = 1; c <= K; ++c) PaarErledigt((c - 1) * (nf - 1) + J, L + 1) = store(1.0L);
