@@ -4,6 +4,8 @@
 // than fixed tables of 17 hold.
 #include <gtest/gtest.h>
 
+#include "support/Tabellensaetze.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -83,19 +85,7 @@ class EngineTest : public ::testing::Test {
     return f.readAll();
   }
   // Every record as its field texts joined by '|'.
-  QStringList saetze(const char* name) const {
-    auto f = dbf::DbfFile::open(pfad(name));
-    QStringList r;
-    for (int i = 0; i < f->recordCount(); ++i) {
-      QStringList felder;
-      for (int k = 0; k < f->fields().size(); ++k) {
-        const QVariant v = f->value(i, k);
-        felder << (v.isNull() ? QString() : v.toString());
-      }
-      r << felder.join('|');
-    }
-    return r;
-  }
+  QStringList saetze(const char* name) const { return Tabellensaetze(pfad(name)); }
   // Every record as its field texts joined by '|', numbers with the
   // decimals of their field, so that the stored digits are compared.
   QStringList saetzeFest(const char* name) const {

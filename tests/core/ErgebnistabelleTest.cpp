@@ -1,6 +1,8 @@
 // Result tables of matrices and partitions, written into real dBASE files.
 #include <gtest/gtest.h>
 
+#include "support/Tabellensaetze.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -20,19 +22,7 @@ class ErgebnistabelleTest : public ::testing::Test {
  protected:
   QString at(const char* name) const { return dir.filePath(name); }
   // Every record as its field texts joined by '|' (numbers as stored).
-  QStringList saetze(const char* name) {
-    auto f = dbf::DbfFile::open(at(name));
-    QStringList r;
-    for (int i = 0; i < f->recordCount(); ++i) {
-      QStringList felder;
-      for (int k = 0; k < f->fields().size(); ++k) {
-        const QVariant v = f->value(i, k);
-        felder << (v.isNull() ? QString() : v.toString());
-      }
-      r << felder.join('|');
-    }
-    return r;
-  }
+  QStringList saetze(const char* name) { return Tabellensaetze(at(name)); }
   QStringList feldnamen(const char* name) {
     QStringList n;
     for (const auto& d : dbf::DbfFile::open(at(name))->fields()) n << d.name;
