@@ -106,18 +106,22 @@ long long rawRead(const QStringList& files) {
   return check;
 }
 
+void syncFiles(const QStringList& files) {
+  for (const QString& p : files) {
+    const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+}
+
 // Written once, synced, then read once: every timed read sees settled files.
 const QStringList& settledFiles() {
   static const QStringList files = [] {
     writeTable(tablePath(), recordCount());
     const QStringList fs = tableFiles(tablePath());
-    for (const QString& p : fs) {
-      const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY);
-      if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-      }
-    }
+    syncFiles(fs);
     QThread::msleep(500);
     benchmark::DoNotOptimize(rawRead(fs));
     return fs;
@@ -133,8 +137,15 @@ qint64 fileBytes() {
 
 void BM_AppendThroughTable(benchmark::State& state) {
   const int n = recordCount();
-  for (auto _ : state) writeTable(folder().path() + "/BENCHA.DBF", n);
+  const QString path = folder().path() + "/BENCHA.DBF";
+  for (auto _ : state) writeTable(path, n);
   state.SetItemsProcessed(state.iterations() * n);
+  // Untimed: its dirty pages written out and the table removed, so that the
+  // kernel's write-back of 600 MB does not fall on the scans timed after it.
+  const QStringList fs = tableFiles(path);
+  syncFiles(fs);
+  for (const QString& p : fs) QFile::remove(p);
+  QThread::msleep(500);
 }
 
 void BM_ScanThroughTable(benchmark::State& state) {
@@ -203,6 +214,7 @@ void BM_RawReadOfTheFiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.SetBytesProcessed(state.iterations() * fileBytes());
 }
+
 
 BENCHMARK(BM_AppendThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScanThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);

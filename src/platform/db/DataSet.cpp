@@ -494,7 +494,11 @@ void DataSet::setFieldValue(Field& f, const QVariant& v) {
   notifyDataChange(&f);
 }
 
-void DataSet::resetCalculated() { calc_ = QList<QVariant>(fields_.size()); }
+// Values past the list's end read as empty, so emptying it (keeping its
+// storage) is enough: no allocation per record moved.
+void DataSet::resetCalculated() {
+  if (!calc_.isEmpty()) calc_.clear();
+}
 
 // ---------------------------------------------------------------- grids
 

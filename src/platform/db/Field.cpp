@@ -110,11 +110,16 @@ bool Field::isNull() const {
 
 void Field::clear() { dataSet_->setFieldValue(*this, QVariant()); }
 
-QString Field::asString() const { return textOf(value()); }
+QString Field::asString() const {
+  QVariant v = value();
+  if (v.typeId() == QMetaType::QString) return dbf::codec::movedOut<QString>(v);
+  return textOf(v);
+}
 void Field::setAsString(const QString& s) { setValue(s); }
 
 double Field::asFloat() const {
   const QVariant v = value();
+  if (v.typeId() == QMetaType::Double && !v.isNull()) return *static_cast<const double*>(v.constData());
   if (v.isNull() || !v.isValid()) return 0;
   if (v.typeId() == QMetaType::QString) {
     const std::optional<QVariant> n = dbf::codec::parseNumber(v.toString());
@@ -137,7 +142,7 @@ void Field::setAsInteger(int v) { setValue(double(v)); }
 
 QDate Field::asDate() const {
   const QVariant v = value();
-  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDate) return *static_cast<const QDate*>(v.constData());
   if (v.typeId() == QMetaType::QString) {
     const std::optional<QVariant> d = dbf::codec::parseDate(v.toString());
     if (!d) noDate(v.toString());
@@ -163,8 +168,8 @@ void Field::setAsBoolean(bool b) {
 }
 
 QByteArray Field::asBytes() const {
-  const QVariant v = value();
-  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+  QVariant v = value();
+  if (v.typeId() == QMetaType::QByteArray) return dbf::codec::movedOut<QByteArray>(v);
   if (v.isNull() || !v.isValid()) return QByteArray();
   return rt::toAnsi(textOf(v));
 }

@@ -276,18 +276,25 @@ struct DbfFile::Impl {
   QVariant decode(const QByteArray& rb, int field, int rec) const {
     const FieldDef& f = fields[field];
     const char* p = rb.constData() + offsets[size_t(field)];
-    if (codec::isMemoType(f.type)) {
-      const quint32 block = memoBlock(p, f, rec);
-      if (block == 0) return {};
-      return codec::memoValue(f, memo.read(block, field), cp);
-    }
-    const std::optional<QVariant> v = codec::decode(f, p, cp);
-    if (!v)
+    if (codec::isMemoType(f.type)) return memoValue(p, f, field, rec);
+    return plainValue(p, f, rec);
+  }
+  QVariant memoValue(const char* p, const FieldDef& f, int field, int rec) const {
+    const quint32 block = memoBlock(p, f, rec);
+    if (block == 0) return {};
+    return codec::memoValue(f, memo.read(block, field), cp);
+  }
+  // One return of one named value, so the value is built where the caller
+  // wants it (values are read by the million in a scan).
+  QVariant plainValue(const char* p, const FieldDef& f, int rec) const {
+    bool ok = false;
+    QVariant v = codec::decode(f, p, cp, ok);
+    if (!ok)
       corrupt(path, QStringLiteral("%1 in Datensatz %2: ungültiger Inhalt „%3“")
                         .arg(fieldLabel(f))
                         .arg(rec + 1)
                         .arg(QString::fromLatin1(p, f.length).trimmed()));
-    return *v;
+    return v;
   }
 
   // A read that meets damage is tried once more after any change another

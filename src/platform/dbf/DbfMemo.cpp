@@ -165,6 +165,19 @@ bool MemoFile::refreshSize() const {
   return true;
 }
 
+namespace {
+
+// The bytes [p, p + n) of `storage` as an array that shares it (holding a
+// reference, so it stays valid whatever becomes of `storage`).
+QByteArray slice(const QByteArray& storage, const char* p, qint64 n) {
+  QByteArray::DataPointer d = const_cast<QByteArray&>(storage).data_ptr();
+  d.ptr = const_cast<char*>(p);
+  d.size = n;
+  return QByteArray(std::move(d));
+}
+
+}  // namespace
+
 QByteArray MemoFile::read(quint32 block, int field) const {
   try {
     return readOnce(block, field);
@@ -187,7 +200,8 @@ QByteArray MemoFile::readOnce(quint32 block, int field) const {
         if (total < 8 || off + qint64(total) > size) bad(block);
         if (const char* p = window(off, total, true)) {
           lastEnd_ = off + total;
-          return QByteArray(p + 8, qint64(total) - 8);
+          const qint64 len = qint64(total) - 8;
+          return len >= kShareFrom ? slice(win_, p + 8, len) : QByteArray(p + 8, len);
         }
       }
     }
@@ -204,7 +218,7 @@ QByteArray MemoFile::readOnce(quint32 block, int field) const {
       const qint64 len = qint64(total) - 8;
       guess_[size_t(field)] = len + 2;
       lastEnd_ = off + total;
-      if (len <= want - 8) return buf.mid(8, len);
+      if (len <= want - 8) return 2 * len >= want ? slice(buf, buf.constData() + 8, len) : buf.mid(8, len);
       QByteArray out(len, Qt::Uninitialized);
       std::memcpy(out.data(), buf.constData() + 8, size_t(want - 8));
       if (!preadFull(fd, out.data() + (want - 8), len - (want - 8), off + want, path)) bad(block);
@@ -243,6 +257,7 @@ const char* MemoFile::window(qint64 off, qint64 n, bool fill) const {
   if (winOff_ >= 0 && off >= winOff_ && off + n <= winOff_ + win_.size()) return win_.constData() + (off - winOff_);
   if (!fill || off + n > size) return nullptr;
   const qint64 want = std::min<qint64>(size - off, std::max<qint64>(n, kWindow));
+  if (!win_.isDetached()) win_ = QByteArray();  // still held by memos read from it
   win_.resize(want);
   winOff_ = -1;
   if (!preadFull(fd, win_.data(), want, off, path)) return nullptr;

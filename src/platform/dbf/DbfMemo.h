@@ -79,7 +79,11 @@ struct MemoFile {
 
   // Read-ahead for scans: filled only when memos are read in file order, so
   // random access reads no more than it needs. Dropped on every change.
+  // A memo of at least kShareFrom bytes read from it shares its storage
+  // instead of being copied out (the copy doubled the cost of a scan of
+  // large memos); while one is held, the next fill reads into new storage.
   static constexpr qint64 kWindow = 1 << 16;
+  static constexpr qint64 kShareFrom = 1 << 10;
   mutable std::vector<qint64> guess_;  // per field, the length last seen
   mutable QByteArray win_;
   mutable qint64 winOff_ = -1;

@@ -176,7 +176,31 @@ std::optional<QVariant> toKind(const QVariant& v, char type, int length) {
   }
 }
 
-std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp) {
+namespace {
+
+QVariant invalid(bool& ok) {
+  ok = false;
+  return {};
+}
+
+// Length of a stored text without its trailing blanks and NULs. Fields are
+// mostly padding, so whole words of blanks are skipped first.
+int textLength(const char* p, int n) {
+  constexpr quint64 kBlanks = 0x2020202020202020ull;
+  while (n >= 8) {
+    quint64 w;
+    std::memcpy(&w, p + n - 8, 8);
+    if (w != kBlanks) break;
+    n -= 8;
+  }
+  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+  return n;
+}
+
+}  // namespace
+
+QVariant decode(const FieldDef& f, const char* p, rt::CodePage cp, bool& ok) {
+  ok = true;
   const int len = f.length;
   auto blank = [&] {
     for (int i = 0; i < len; ++i)
@@ -184,11 +208,8 @@ std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp
     return true;
   };
   switch (f.type) {
-    case 'C': {
-      int n = len;
-      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
-      return rt::decode(p, n, cp);
-    }
+    case 'C':
+      return movedIn(rt::decode(p, textLength(p, len), cp));
     case 'N':
     case 'F': {
       if (const std::optional<double> d = plainNumber(p, len)) return *d;
@@ -198,9 +219,9 @@ std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp
       // there is no value to read.
       if (s.count('*') == s.size()) return QVariant();
       s.replace(',', '.');
-      bool ok = false;
-      const double d = s.toDouble(&ok);
-      if (!ok || !std::isfinite(d)) return std::nullopt;
+      bool parsed = false;
+      const double d = s.toDouble(&parsed);
+      if (!parsed || !std::isfinite(d)) return invalid(ok);
       return d;
     }
     case 'D': {
@@ -210,14 +231,14 @@ std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp
         if (p[i] != '0' && p[i] != ' ') zeros = false;
       if (zeros) return QVariant();
       for (int i = 0; i < 8; ++i)
-        if (p[i] < '0' || p[i] > '9') return std::nullopt;
+        if (p[i] < '0' || p[i] > '9') return invalid(ok);
       auto num = [&](int from, int n) {
         int v = 0;
         for (int i = from; i < from + n; ++i) v = v * 10 + (p[i] - '0');
         return v;
       };
       const QDate date(num(0, 4), num(4, 2), num(6, 2));
-      if (!date.isValid()) return std::nullopt;
+      if (!date.isValid()) return invalid(ok);
       return date;
     }
     case 'L':
@@ -225,11 +246,18 @@ std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp
         case 'T': case 't': case 'Y': case 'y': case 'J': case 'j': return true;
         case 'F': case 'f': case 'N': case 'n': return false;
         case ' ': case '?': case '\0': return QVariant();
-        default: return std::nullopt;
+        default: return invalid(ok);
       }
     default:
-      return std::nullopt;
+      return invalid(ok);
   }
+}
+
+std::optional<QVariant> decode(const FieldDef& f, const char* p, rt::CodePage cp) {
+  bool ok = false;
+  QVariant v = decode(f, p, cp, ok);
+  if (!ok) return std::nullopt;
+  return v;
 }
 
 Status encode(const FieldDef& f, const QVariant& v, rt::CodePage cp, char* dst) {
@@ -273,9 +301,9 @@ QByteArray memoBytes(const FieldDef& f, const QVariant& v, rt::CodePage cp) {
   return toKind(v, f.type)->toByteArray();
 }
 
-QVariant memoValue(const FieldDef& f, const QByteArray& bytes, rt::CodePage cp) {
-  if (f.type == 'M') return rt::decode(bytes, cp);
-  return bytes;
+QVariant memoValue(const FieldDef& f, QByteArray bytes, rt::CodePage cp) {
+  if (f.type == 'M') return movedIn(rt::decode(bytes, cp));
+  return movedIn(std::move(bytes));
 }
 
 }  // namespace dbf::codec

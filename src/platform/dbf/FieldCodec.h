@@ -42,6 +42,8 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/dbf/DbfFile.h"
 #include "platform/rt/CodePage.h"
@@ -49,6 +51,21 @@
 namespace dbf::codec {
 
 bool isMemoType(char type);
+
+// A variant holding `value`, moved in, and a value moved out of a variant
+// known to hold a T. QVariant's own constructors and accessors copy, which
+// costs a reference-count round trip on every text or byte value read.
+template <class T>
+QVariant movedIn(T&& value) {
+  using V = std::decay_t<T>;
+  QVariant v{QMetaType::fromType<V>()};
+  *static_cast<V*>(v.data()) = std::forward<T>(value);
+  return v;
+}
+template <class T>
+T movedOut(QVariant& v) {
+  return std::move(*static_cast<T*>(v.data()));
+}
 
 QString text(const QVariant& value);
 QString displayText(const QVariant& value);
@@ -70,6 +87,9 @@ std::optional<QVariant> toKind(const QVariant& value, char type, int length = 0)
 // nullopt for bytes that are no value of the field's type (a damaged field).
 enum class Status { Ok, Invalid, DoesNotFit };
 std::optional<QVariant> decode(const FieldDef& field, const char* bytes, rt::CodePage cp);
+// The same, the value returned directly (the table file's read path): `ok`
+// says false where the other gives nullopt.
+QVariant decode(const FieldDef& field, const char* bytes, rt::CodePage cp, bool& ok);
 // The common case of a stored number, read straight from its `len` bytes:
 // optional blanks, an optional '-', 1 to 15 digits with at most one '.'
 // that has a digit after it, optional blanks. nullopt for anything else,
@@ -82,6 +102,6 @@ Status encode(const FieldDef& field, const QVariant& value, rt::CodePage cp, cha
 // text or BLOB is stored so). Bytes given for an M field are taken as text
 // in the table's code page already.
 QByteArray memoBytes(const FieldDef& field, const QVariant& value, rt::CodePage cp);
-QVariant memoValue(const FieldDef& field, const QByteArray& bytes, rt::CodePage cp);
+QVariant memoValue(const FieldDef& field, QByteArray bytes, rt::CodePage cp);
 
 }  // namespace dbf::codec
