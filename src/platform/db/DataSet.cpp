@@ -480,6 +480,14 @@ QVariant DataSet::fieldValue(const Field& f) const {
   return source_->value(cur_, f.column());
 }
 
+QString DataSet::fieldText(const Field& f) const {
+  requireActive();
+  if (f.isCalculated() || state_ == State::Edit || state_ == State::Insert) return f.textOf(fieldValue(f));
+  sync();
+  if (cur_ < 0) return QString();
+  return source_->text(cur_, f.column());
+}
+
 void DataSet::setFieldValue(Field& f, const QVariant& v) {
   requireActive();
   if (f.isCalculated()) {

@@ -166,6 +166,7 @@ class DataSet : public QObject {
   friend class DataSource;
 
   QVariant fieldValue(const Field& f) const;
+  QString fieldText(const Field& f) const;  // Field::textOf(fieldValue(f))
   void setFieldValue(Field& f, const QVariant& v);
   void requireActive() const;
   void sync() const;          // silent: adopt a new source generation

@@ -110,11 +110,7 @@ bool Field::isNull() const {
 
 void Field::clear() { dataSet_->setFieldValue(*this, QVariant()); }
 
-QString Field::asString() const {
-  QVariant v = value();
-  if (v.typeId() == QMetaType::QString) return dbf::codec::movedOut<QString>(v);
-  return textOf(v);
-}
+QString Field::asString() const { return dataSet_->fieldText(*this); }
 void Field::setAsString(const QString& s) { setValue(s); }
 
 double Field::asFloat() const {

@@ -1,6 +1,7 @@
 #include "platform/db/RowSource.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/dbf/FieldCodec.h"
 
 namespace db {
 
@@ -17,6 +18,8 @@ QList<QVariant> RowSource::row(int r) const {
   for (int f = 0; f < n; ++f) out.append(value(r, f));
   return out;
 }
+
+QString RowSource::text(int r, int field) const { return dbf::codec::displayText(value(r, field)); }
 
 int RowSource::rowOfId(qint64 id) const {
   return id >= 0 && id < rowCount() ? int(id) : -1;

@@ -27,6 +27,9 @@ class RowSource {
   virtual QList<dbf::FieldDef> fields() const = 0;
   virtual int rowCount() const = 0;
   virtual QVariant value(int row, int field) const = 0;
+  // The value's text as a field shows it (dbf::codec::displayText); a source
+  // may give it without building the value first.
+  virtual QString text(int row, int field) const;
   virtual QList<QVariant> row(int row) const;  // all columns of one row
 
   // Stable identity of a row across changes (a record number for tables);

@@ -29,6 +29,11 @@ class DbfRowSource : public RowSource {
     if (row < 0 || row >= int(recs_.size())) return QVariant();
     return file_->value(recs_[row], field);
   }
+  QString text(int row, int field) const override {
+    ensure();
+    if (row < 0 || row >= int(recs_.size())) return QString();
+    return file_->text(recs_[row], field);
+  }
   QList<QVariant> row(int row) const override {
     ensure();
     if (row < 0 || row >= int(recs_.size())) return QList<QVariant>(file_->fields().size());
@@ -80,11 +85,7 @@ class DbfRowSource : public RowSource {
   void ensure() const {
     const quint64 g = file_->generation();
     if (scanned_ && g == seen_) return;
-    recs_.clear();
-    const int n = file_->recordCount();
-    recs_.reserve(n);
-    for (int r = 0; r < n; ++r)
-      if (!file_->isDeleted(r)) recs_.push_back(r);
+    recs_ = file_->liveRecords();
     seen_ = g;
     scanned_ = true;
   }

@@ -707,6 +707,37 @@ QVariant DbfFile::value(int rec, int field) const {
   return d->reading([&] { return d->decode(d->recordBytes(rec), field, rec); });
 }
 
+QString DbfFile::text(int rec, int field) const {
+  d->checkField(field);
+  const FieldDef& f = d->fields[field];
+  if (f.type != 'C') return codec::displayText(value(rec, field));
+  return d->reading([&] { return codec::decodeText(f, d->recordBytes(rec).constData() + d->offsets[size_t(field)], d->cp); });
+}
+
+std::vector<int> DbfFile::liveRecords() const {
+  return d->reading([&] {
+    d->ensureOpen();
+    const qint64 n = d->count;
+    const qint64 len = d->recordLength;
+    std::vector<int> out;
+    out.reserve(size_t(n));
+    // Whole runs of records at once: only their first byte is looked at.
+    const qint64 per = std::max<qint64>(1, Impl::kWindow / len);
+    QByteArray buf(per * len, Qt::Uninitialized);
+    for (qint64 r = 0; r < n; r += per) {
+      const qint64 k = std::min(per, n - r);
+      if (preadFull(d->fd, buf.data(), k * len, d->recordOffset(r), d->path)) {
+        for (qint64 i = 0; i < k; ++i)
+          if (buf.at(i * len) != '*') out.push_back(int(r + i));
+      } else {  // a short run: record by record, so the error names the record
+        for (qint64 i = 0; i < k; ++i)
+          if (!isDeleted(int(r + i))) out.push_back(int(r + i));
+      }
+    }
+    return out;
+  });
+}
+
 QList<QVariant> DbfFile::record(int rec) const {
   return d->reading([&] {
     const QByteArray rb = d->recordBytes(rec);  // a copy: memo reads do not touch it

@@ -129,7 +129,12 @@ class DbfFile {
   // M: QString (CR LF as stored); B, G: QByteArray; M, B and G are null
   // when the field points at no memo (an empty text or BLOB is stored so).
   QVariant value(int rec, int field) const;
+  // codec::displayText of value(rec, field), a C field's text read straight
+  // from the record.
+  QString text(int rec, int field) const;
   QList<QVariant> record(int rec) const;
+  // The numbers of the records not marked deleted, in order.
+  std::vector<int> liveRecords() const;
 
   // Write through: memo blocks first, then the record, then the header's
   // record count. A null QVariant writes an empty field. Values are converted

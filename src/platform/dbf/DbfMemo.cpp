@@ -252,15 +252,28 @@ QByteArray MemoFile::readOnce(quint32 block, int field) const {
 }
 
 // Bytes [off, off + n) of the memo file from the window; with `fill` the
-// window is read anew from off when it does not hold them. Null otherwise.
+// window is read anew when it does not hold them. Null otherwise. When the
+// bytes start inside the window (a memo running past its end), the part
+// already there is carried over and the read goes on where the last one
+// ended: a scan reads every byte once, in steps that end on page bounds.
 const char* MemoFile::window(qint64 off, qint64 n, bool fill) const {
-  if (winOff_ >= 0 && off >= winOff_ && off + n <= winOff_ + win_.size()) return win_.constData() + (off - winOff_);
+  const qint64 winEnd = winOff_ + win_.size();
+  if (winOff_ >= 0 && off >= winOff_ && off + n <= winEnd) return win_.constData() + (off - winOff_);
   if (!fill || off + n > size) return nullptr;
-  const qint64 want = std::min<qint64>(size - off, std::max<qint64>(n, kWindow));
-  if (!win_.isDetached()) win_ = QByteArray();  // still held by memos read from it
-  win_.resize(want);
+  const bool carry = winOff_ >= 0 && off >= winOff_ && off < winEnd;
+  const qint64 from = carry ? winEnd : off;
+  const qint64 kept = from - off;
+  const qint64 end = std::min<qint64>(size, std::max<qint64>(off + n, (from + kWindow) & ~qint64(4095)));
+  if (win_.isDetached()) {
+    if (kept > 0) std::memmove(win_.data(), win_.constData() + (off - winOff_), size_t(kept));
+    win_.resize(end - off);
+  } else {  // still held by memos read from it: new storage
+    QByteArray next(end - off, Qt::Uninitialized);
+    if (kept > 0) std::memcpy(next.data(), win_.constData() + (off - winOff_), size_t(kept));
+    win_ = std::move(next);
+  }
   winOff_ = -1;
-  if (!preadFull(fd, win_.data(), want, off, path)) return nullptr;
+  if (!preadFull(fd, win_.data() + kept, end - from, from, path)) return nullptr;
   winOff_ = off;
   return win_.constData();
 }

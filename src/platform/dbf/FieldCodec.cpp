@@ -199,6 +199,10 @@ int textLength(const char* p, int n) {
 
 }  // namespace
 
+QString decodeText(const FieldDef& f, const char* p, rt::CodePage cp) {
+  return rt::decode(p, textLength(p, f.length), cp);
+}
+
 QVariant decode(const FieldDef& f, const char* p, rt::CodePage cp, bool& ok) {
   ok = true;
   const int len = f.length;
@@ -209,7 +213,7 @@ QVariant decode(const FieldDef& f, const char* p, rt::CodePage cp, bool& ok) {
   };
   switch (f.type) {
     case 'C':
-      return movedIn(rt::decode(p, textLength(p, len), cp));
+      return movedIn(decodeText(f, p, cp));
     case 'N':
     case 'F': {
       if (const std::optional<double> d = plainNumber(p, len)) return *d;
