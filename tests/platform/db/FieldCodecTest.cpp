@@ -168,6 +168,15 @@ QByteArray fieldBytes(const QString& path, const FieldDef& f, int rec) {
   return raw.mid(record + 1, f.length);
 }
 
+// The text the table file gives for a field is the text of its value, to
+// the null string.
+void expectTextOfValue(const dbf::DbfFile& file, int rec) {
+  const QString want = codec::displayText(file.value(rec, 0));
+  const QString got = file.text(rec, 0);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(got.isNull(), want.isNull());
+}
+
 TEST(FieldCodec, OneConversionForFileFieldAndBatchMove) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -188,10 +197,13 @@ TEST(FieldCodec, OneConversionForFileFieldAndBatchMove) {
       raw.close();
       file.reset();
       file = dbf::DbfFile::open(path);
-      if (!c.damaged)
+      if (!c.damaged) {
         expectSame(file->value(0, 0), c.back);
-      else
+        expectTextOfValue(*file, 0);
+      } else {
         EXPECT_THROW(file->value(0, 0), dbf::DbfError);
+        EXPECT_THROW(file->text(0, 0), dbf::DbfError);
+      }
       continue;
     }
 
@@ -218,6 +230,7 @@ TEST(FieldCodec, OneConversionForFileFieldAndBatchMove) {
     if (c.outcome == Outcome::Stored) {
       file->append({c.in});
       expectSame(file->value(0, 0), c.back);
+      expectTextOfValue(*file, 0);
       if (!isMemo(f)) {
           EXPECT_EQ(fieldBytes(path, f, 0), c.disk);
         }

@@ -414,6 +414,56 @@ TEST_F(DbfWrite, ScanSeesWritesMadeWhileItRuns) {
   EXPECT_EQ(t->record(300), row(300, "neu"));
 }
 
+// Memos read in file order come out of one read-ahead buffer, large ones
+// sharing it. Held, changed or dropped, each stays its own: a memo that runs
+// past the buffer's end, one larger than the buffer, one read again after
+// its neighbours were changed by their holders.
+TEST_F(DbfWrite, MemosReadInFileOrderStayTheirOwn) {
+  auto t = DbfFile::create(at("HALTEN"), {{"NR", 'N', 6, 0}, {"BIN", 'B'}, {"TEXT", 'M'}});
+  auto bytes = [](int i) {
+    const int n = i == 40 ? 70000 : 300 + (i * 2377) % 9000;  // small and large, one past 64 KiB
+    QByteArray b(n, Qt::Uninitialized);
+    for (int k = 0; k < n; ++k) b[k] = char((k * 31 + i * 17 + k / 251) & 0xFF);
+    return b;
+  };
+  const int n = 120;
+  for (int i = 0; i < n; ++i) t->append({i, bytes(i), QStringLiteral("Text %1").arg(i)});
+
+  QList<QByteArray> held;
+  for (int r = 0; r < n; ++r) {
+    held << t->value(r, 1).toByteArray();
+    ASSERT_EQ(held.last(), bytes(r)) << r;
+  }
+  for (int r = 0; r < n; ++r) EXPECT_EQ(held[r], bytes(r)) << r;  // still whole after the reads behind them
+
+  // The holders change their arrays: what the table gives is unchanged.
+  for (QByteArray& b : held) {
+    b[0] = char(b[0] ^ 0x55);
+    b.append("dazu");
+  }
+  for (int r = 0; r < n; ++r) {
+    const QByteArray again = t->value(r, 1).toByteArray();
+    EXPECT_EQ(again, bytes(r)) << r;
+    EXPECT_EQ(held[r].size(), bytes(r).size() + 4) << r;
+    EXPECT_EQ(held[r].at(0), char(bytes(r).at(0) ^ 0x55)) << r;
+  }
+
+  // Only some are kept while the rest are read and dropped; then a write in
+  // between, and a read of every record as a whole.
+  held.clear();
+  for (int r = 0; r < n; ++r) {
+    QByteArray b = t->value(r, 1).toByteArray();
+    if (r % 7 == 0) held << b;
+  }
+  t->update(3, {3, bytes(200), QStringLiteral("neu")});
+  for (int r = 0; r < n; ++r) {
+    const QList<QVariant> rec = t->record(r);
+    EXPECT_EQ(rec[1].toByteArray(), r == 3 ? bytes(200) : bytes(r)) << r;
+    EXPECT_EQ(rec[2].toString(), r == 3 ? QStringLiteral("neu") : QStringLiteral("Text %1").arg(r)) << r;
+  }
+  for (int k = 0; k < held.size(); ++k) EXPECT_EQ(held[k], bytes(7 * k)) << k;
+}
+
 TEST_F(DbfWrite, UnchangedMemoKeepsItsBlock) {
   auto t = DbfFile::create(at("MEMOS"), {{"K", 'C', 5}, {"TEXT", 'M'}, {"BIN", 'B'}});
   t->append({QStringLiteral("a"), QStringLiteral("text"), binary(2000)});
