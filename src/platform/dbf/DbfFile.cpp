@@ -125,6 +125,15 @@ struct DbfFile::Impl {
   mutable QByteArray recWin;
   mutable qint64 recWinStart = -1;
   mutable qint64 recWinCount = 0;
+  // While keepLookups is on (one SQL statement), records read out of file
+  // order (lookups) come from runs of the records of about 4 KiB, kept in
+  // kRuns slots until the next change; outside, every such read goes to
+  // the file, so it sees what other processes wrote.
+  static constexpr int kRuns = 256;
+  static constexpr qint64 kRunBytes = 1 << 12;
+  mutable std::vector<QByteArray> runs;
+  mutable std::vector<qint64> runFirst;  // per slot, its first record; -1 empty
+  bool keepRuns = false;
 
   // Changes in progress: the lock is held while lockDepth > 0, the undo
   // state below is kept while changeDepth > 0 (begin() counts as one).
@@ -157,6 +166,7 @@ struct DbfFile::Impl {
     cacheRec = -1;
     recWinStart = -1;
     recWinCount = 0;
+    runFirst.clear();
     memo.dropWindow();
   }
 
@@ -258,12 +268,34 @@ struct DbfFile::Impl {
     }
     if (recWinStart >= 0 && rec >= recWinStart && rec < recWinStart + recWinCount) {
       std::memcpy(cacheBuf.data(), recWin.constData() + (rec - recWinStart) * recordLength, size_t(recordLength));
+    } else if (const char* r = keepRuns ? fromRun(rec) : nullptr) {
+      std::memcpy(cacheBuf.data(), r, size_t(recordLength));
     } else if (!preadFull(fd, cacheBuf.data(), recordLength, recordOffset(rec), path)) {
       cacheRec = -1;
       corrupt(path, QStringLiteral("Datensatz %1 unvollständig").arg(rec + 1));
     }
     cacheRec = rec;
     return cacheBuf;
+  }
+
+  // Record rec from its run, read when the slot holds another; null when
+  // the run cannot be read whole (the caller reads the record alone).
+  const char* fromRun(int rec) const {
+    const qint64 per = std::max<qint64>(1, kRunBytes / recordLength);
+    const qint64 first = rec - rec % per;
+    const size_t slot = size_t((first / per) % kRuns);
+    if (runFirst.empty()) {
+      runs.resize(kRuns);
+      runFirst.assign(kRuns, -1);
+    }
+    if (runFirst[slot] != first) {
+      const qint64 k = std::min<qint64>(per, qint64(count) - first);
+      runFirst[slot] = -1;
+      runs[slot].resize(k * recordLength);
+      if (!preadFull(fd, runs[slot].data(), k * recordLength, recordOffset(first), path)) return nullptr;
+      runFirst[slot] = first;
+    }
+    return runs[slot].constData() + (rec - first) * recordLength;
   }
 
   quint32 memoBlock(const char* p, const FieldDef& f, int rec) const {
@@ -712,6 +744,27 @@ QString DbfFile::text(int rec, int field) const {
   const FieldDef& f = d->fields[field];
   if (f.type != 'C') return codec::displayText(value(rec, field));
   return d->reading([&] { return codec::decodeText(f, d->recordBytes(rec).constData() + d->offsets[size_t(field)], d->cp); });
+}
+
+bool DbfFile::asciiText(int rec, int field, const char*& bytes, int& length) const {
+  d->checkField(field);
+  const FieldDef& f = d->fields[field];
+  if (f.type != 'C') return false;
+  const char* p = d->reading([&] { return d->recordBytes(rec).constData(); }) + d->offsets[size_t(field)];
+  const int n = codec::textLength(p, f.length);
+  unsigned char any = 0;
+  for (int i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  if (any & 0x80) return false;
+  bytes = p;
+  length = n;
+  return true;
+}
+
+void DbfFile::keepLookups(bool on) {
+  d->keepRuns = on;
+  if (on) return;
+  d->runs.clear();
+  d->runFirst.clear();
 }
 
 std::vector<int> DbfFile::liveRecords() const {

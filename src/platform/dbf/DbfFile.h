@@ -57,6 +57,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rt/CodePage.h"
 #include "platform/rt/Errors.h"
@@ -132,7 +133,16 @@ class DbfFile {
   // codec::displayText of value(rec, field), a C field's text read straight
   // from the record.
   QString text(int rec, int field) const;
+  // The stored bytes of a C field without its trailing blanks, when they are
+  // all ASCII (and so their own UTF-8 in every code page): false otherwise.
+  // The bytes stay valid until the next read of this file.
+  bool asciiText(int rec, int field, const char*& bytes, int& length) const;
   QList<QVariant> record(int rec) const;
+  // With `on`, records read out of file order are kept (in runs of about
+  // 4 KiB, at most 1 MiB) for further reads, until a change or until it is
+  // turned off: for the lookups of one statement. Off, the default, every
+  // such read sees what other processes wrote.
+  void keepLookups(bool on);
   // The numbers of the records not marked deleted, in order.
   std::vector<int> liveRecords() const;
 

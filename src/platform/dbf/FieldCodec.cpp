@@ -183,6 +183,8 @@ QVariant invalid(bool& ok) {
   return {};
 }
 
+}  // namespace
+
 // Length of a stored text without its trailing blanks and NULs. Fields are
 // mostly padding, so whole words of blanks are skipped first.
 int textLength(const char* p, int n) {
@@ -196,8 +198,6 @@ int textLength(const char* p, int n) {
   while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
   return n;
 }
-
-}  // namespace
 
 QString decodeText(const FieldDef& f, const char* p, rt::CodePage cp) {
   return rt::decode(p, textLength(p, f.length), cp);

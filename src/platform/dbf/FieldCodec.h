@@ -87,8 +87,9 @@ std::optional<QVariant> toKind(const QVariant& value, char type, int length = 0)
 // nullopt for bytes that are no value of the field's type (a damaged field).
 enum class Status { Ok, Invalid, DoesNotFit };
 std::optional<QVariant> decode(const FieldDef& field, const char* bytes, rt::CodePage cp);
-// The text of a stored C field: its bytes without trailing blanks and NULs,
-// decoded (never null).
+// The length of a stored text of `n` bytes without its trailing blanks and
+// NULs, and that text decoded (never null).
+int textLength(const char* bytes, int n);
 QString decodeText(const FieldDef& field, const char* bytes, rt::CodePage cp);
 // The same, the value returned directly (the table file's read path): `ok`
 // says false where the other gives nullopt.

@@ -238,12 +238,38 @@ int xNext(sqlite3_vtab_cursor* cur) {
 
 int xEof(sqlite3_vtab_cursor* cur) { return reinterpret_cast<Cursor*>(cur)->eof() ? 1 : 0; }
 
+// A date as SQL sees it, yyyy-MM-dd (what QDate gives for Qt::ISODate in
+// the years 1 to 9999); false for a date without that form.
+bool isoDate(const QDate& d, char* out) {
+  int y = 0, m = 0, day = 0;
+  d.getDate(&y, &m, &day);
+  if (!d.isValid() || y < 1 || y > 9999) return false;
+  auto two = [](char* p, int v) {
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+  };
+  two(out, y / 100);
+  two(out + 2, y % 100);
+  out[4] = '-';
+  two(out + 5, m);
+  out[7] = '-';
+  two(out + 8, day);
+  return true;
+}
+
 int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col) {
   auto* c = reinterpret_cast<Cursor*>(cur);
   return guarded(cur->pVtab, [&] {
     const TableFile& file = *c->tab->file;
     if (col >= file.fields().size()) {
       sqlite3_result_null(ctx);
+      return SQLITE_OK;
+    }
+    // Plain text goes to SQLite as it is stored: no value, no conversion.
+    const char* text = nullptr;
+    int length = 0;
+    if (c->tab->fields[col].type == 'C' && file.asciiText(c->rec(), col, text, length)) {
+      sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
       return SQLITE_OK;
     }
     const QVariant v = file.value(c->rec(), col);
@@ -260,8 +286,9 @@ int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col) {
         sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
         break;
       case 'D': {
-        const QByteArray b = v.toDate().toString(Qt::ISODate).toUtf8();
-        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        char iso[10];
+        // Qt gives no ISO text outside those years: empty text, as before.
+        sqlite3_result_text(ctx, iso, isoDate(v.toDate(), iso) ? 10 : 0, SQLITE_TRANSIENT);
         break;
       }
       case 'B':

@@ -280,6 +280,26 @@ QList<Statement> statements(const QString& text) {
   if (out.isEmpty()) throw SqlError(QStringLiteral("Leere SQL-Anweisung"));
   return out;
 }
+// The tables of one statement keep the records it looks up while it runs;
+// the next statement reads them afresh (another process may have written).
+class KeptLookups {
+ public:
+  KeptLookups() = default;
+  KeptLookups(const KeptLookups&) = delete;
+  KeptLookups& operator=(const KeptLookups&) = delete;
+  ~KeptLookups() {
+    for (const auto& f : files_) f->keepLookups(false);
+  }
+  void add(const std::shared_ptr<TableFile>& f) {
+    if (!f) return;
+    f->keepLookups(true);
+    files_.append(f);
+  }
+
+ private:
+  QList<std::shared_ptr<TableFile>> files_;
+};
+
 }  // namespace
 
 ResultSet Engine::select(const QString& text, const QString& baseDir, const Params& params) {
@@ -302,6 +322,8 @@ ResultSet Engine::select(const QString& text, const QString& baseDir, const Para
     trimCache();
     return rs;
   }
+  KeptLookups kept;
+  for (const auto& t : tr.tables) kept.add(tables_->value(t.path).file);
   Prepared p = prepare(tr.sql, params, tr.params);
   ResultSet rs = readAll(p.stmt);
   trimCache();
@@ -360,6 +382,8 @@ int Engine::execute(const QString& text, const QString& baseDir, const Params& p
       info.sqlName = tableFor(path, &info.fields);
       return info;
     });
+    KeptLookups kept;
+    for (const auto& t : tr.tables) kept.add(tables_->value(t.path).file);
     Prepared p = prepare(tr.sql, params, tr.params);
     for (;;) {
       const int rc = sqlite3_step(p.stmt);

@@ -35,10 +35,16 @@ class TableFile {
   virtual int recordCount() const = 0;
   virtual bool isDeleted(int rec) const = 0;
   virtual QVariant value(int rec, int field) const = 0;
+  // A text field's stored bytes when they are plain ASCII (their own UTF-8),
+  // valid until the next read; false where the file cannot tell so cheaply.
+  virtual bool asciiText(int, int, const char*&, int&) const { return false; }
   virtual QList<QVariant> record(int rec) const = 0;
   virtual qint64 rowId(int rec) const = 0;
   virtual int recordOfRowId(qint64 id) const = 0;  // -1 when it is gone
   virtual quint64 generation() const = 0;
+  // For the duration of one statement: records looked up are kept for
+  // further lookups (DbfFile::keepLookups).
+  virtual void keepLookups(bool) {}
 
   virtual int append(const QList<QVariant>& values) = 0;
   virtual void update(int rec, const QList<QVariant>& values) = 0;
