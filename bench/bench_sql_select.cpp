@@ -4,12 +4,17 @@
 // SELECT * of the data-set table. Both sides read their rows into the same
 // in-memory result. The ratios of the medians are printed after the run.
 //
-// Fairness: the native tables carry an index on CODE, as the dBASE side keeps
-// its equality index on a column across statements (without one SQLite builds
-// an automatic index on every query); both connections keep temporary data
-// (the sorter) in memory; the dBASE files are synced and read once before
-// anything is timed; the benchmarks run as repetitions in random
-// interleaving, so load from other programs falls on both sides alike.
+// Fairness: the native side has the index the dBASE side builds and keeps
+// across statements, an equality index on the looked-up table's CODE
+// (without one SQLite builds an automatic index on every query). An index on
+// D.CODE as well would also hand SQLite the order of ORDER BY S.CODE, which
+// the dBASE side has no index for; that case runs too (BM_JoinNativeOrdered),
+// for comparison. Both connections keep temporary data (the sorter) in
+// memory; the dBASE files are synced and read once before anything is timed;
+// freed memory stays with the process (a page fault for every fresh page
+// otherwise falls on whichever side allocates first); the benchmarks run as
+// repetitions in random interleaving, so load from other programs falls on
+// both sides alike.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -95,7 +101,8 @@ struct Data {
     sqlite3_finalize(insD);
     sqlite3_finalize(insE);
     sqlite3_exec(native,
-                 "CREATE INDEX d_code ON d(CODE); CREATE INDEX e_code ON e(CODE); COMMIT;"
+                 "CREATE INDEX e_code ON e(CODE);"
+                 "CREATE TABLE d_ordered AS SELECT * FROM d; CREATE INDEX d_ordered_code ON d_ordered(CODE); COMMIT;"
                  " PRAGMA temp_store = MEMORY",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(sql::Engine::instance().handle(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
@@ -145,6 +152,9 @@ void BM_JoinDbf(benchmark::State& s) { runDbf(s, joinSql('"' + data().d + '"', '
 void BM_JoinNative(benchmark::State& s) {
   runNative(s, "SELECT *\nFROM d S, e E\nWHERE  (S.CODE = E.CODE)\n\n ORDER BY S.CODE");
 }
+void BM_JoinNativeOrdered(benchmark::State& s) {
+  runNative(s, "SELECT *\nFROM d_ordered S, e E\nWHERE  (S.CODE = E.CODE)\n\n ORDER BY S.CODE");
+}
 void BM_FullDbf(benchmark::State& s) { runDbf(s, QStringLiteral("SELECT * FROM \"%1\"").arg(data().d)); }
 void BM_FullNative(benchmark::State& s) { runNative(s, "SELECT * FROM d"); }
 
@@ -163,6 +173,7 @@ void BM_FullFileOnly(benchmark::State& s) {
 
 BENCHMARK(BM_JoinDbf)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_JoinNative)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
+BENCHMARK(BM_JoinNativeOrdered)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_FullDbf)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_FullNative)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_FullFileOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
@@ -183,6 +194,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double nativeTime = perIteration_[std::string("BM_") + q + "Native"];
       if (nativeTime > 0) std::printf("%s: dbf / native = %.2f\n", q, dbfTime / nativeTime);
     }
+    const double ordered = perIteration_["BM_JoinNativeOrdered"];
+    if (ordered > 0)
+      std::printf("Join: dbf / native with an index on D.CODE too = %.2f\n", perIteration_["BM_JoinDbf"] / ordered);
   }
 
  private:
@@ -192,6 +206,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory kept for reuse instead of handed back to the system.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   // Interleaved unless asked otherwise on the command line.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";

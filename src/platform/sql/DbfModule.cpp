@@ -13,9 +13,10 @@ namespace sql {
 
 namespace {
 
+// Text values are kept as the UTF-8 SQLite compares (and xColumn gives).
 struct EqIndex {
   quint64 generation = ~quint64(0);
-  QHash<QString, QList<int>> text;
+  QHash<QByteArray, QList<int>> text;
   QHash<double, QList<int>> number;
 };
 
@@ -37,7 +38,7 @@ struct Vtab {
       const QVariant v = file->value(rec, col);
       if (v.isNull()) continue;
       if (textual)
-        ix.text[v.toString()].append(rec);
+        ix.text[v.toString().toUtf8()].append(rec);
       else
         ix.number[v.toDouble()].append(rec);
     }
@@ -77,13 +78,6 @@ int guarded(sqlite3_vtab* vt, F&& f) {
     setError(vt, QString::fromUtf8(e.what()));
   }
   return SQLITE_ERROR;
-}
-
-QString trimmedEnd(QString s) {
-  int n = s.size();
-  while (n > 0 && s[n - 1] == u' ') --n;
-  s.truncate(n);
-  return s;
 }
 
 // Order key of the UTF-8 character at p: its Windows-1252 code, above all of
@@ -210,10 +204,11 @@ int xFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3
         const int col = idxNum - 1;
         const bool textual = tab->fields[col].type == 'C';
         if (textual && vt == SQLITE_TEXT) {
-          const QString key = trimmedEnd(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                           sqlite3_value_bytes(v)));
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          int n = sqlite3_value_bytes(v);
+          while (n > 0 && p[n - 1] == ' ') --n;  // the pad a stored text never keeps
           c->useList = true;
-          c->list = tab->index(col).text.value(key);
+          c->list = tab->index(col).text.value(QByteArray::fromRawData(p, n));
         } else if (!textual && (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT)) {
           c->useList = true;
           c->list = tab->index(col).number.value(sqlite3_value_double(v));
@@ -261,7 +256,7 @@ int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col) {
   auto* c = reinterpret_cast<Cursor*>(cur);
   return guarded(cur->pVtab, [&] {
     const TableFile& file = *c->tab->file;
-    if (col >= file.fields().size()) {
+    if (col >= file.fieldCount()) {
       sqlite3_result_null(ctx);
       return SQLITE_OK;
     }

@@ -193,6 +193,24 @@ Engine::Prepared Engine::prepare(const QString& text, const Params& params, cons
   return p;
 }
 
+namespace {
+
+// The date of a text of exactly the form yyyy-MM-dd (what the dbf module
+// gives for a date), without the general parse; invalid for anything else.
+QDate isoDate(const char* p, int n) {
+  if (!p || n != 10 || p[4] != '-' || p[7] != '-') return QDate();
+  int v[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i)
+    for (int k = from[i]; k < from[i] + len[i]; ++k) {
+      if (p[k] < '0' || p[k] > '9') return QDate();
+      v[i] = v[i] * 10 + (p[k] - '0');
+    }
+  return QDate(v[0], v[1], v[2]);
+}
+
+}  // namespace
+
 ResultSet Engine::readAll(sqlite3_stmt* stmt) {
   ResultSet rs;
   const int n = sqlite3_column_count(stmt);
@@ -239,6 +257,12 @@ ResultSet Engine::readAll(sqlite3_stmt* stmt) {
           row.append(vt == SQLITE_TEXT || vt == SQLITE_BLOB ? QVariant(text()) : QVariant(sqlite3_column_double(stmt, k)));
           break;
         case 'D': {
+          if (const QDate d = isoDate(reinterpret_cast<const char*>(sqlite3_column_text(stmt, k)),
+                                      sqlite3_column_bytes(stmt, k));
+              d.isValid()) {
+            row.append(QVariant(d));
+            break;
+          }
           const QDate d = QDate::fromString(text(), Qt::ISODate);
           row.append(d.isValid() ? QVariant(d) : QVariant(text()));
           break;

@@ -17,6 +17,7 @@ class DbfTable : public TableFile {
   QString path() const override { return f_->path(); }
   const void* identity() const override { return f_.get(); }
   QList<dbf::FieldDef> fields() const override { return f_->fields(); }
+  int fieldCount() const override { return int(f_->fields().size()); }
   int recordCount() const override { return f_->recordCount(); }
   bool isDeleted(int rec) const override { return f_->isDeleted(rec); }
   QVariant value(int rec, int field) const override { return f_->value(rec, field); }

@@ -32,6 +32,7 @@ class TableFile {
   // The shared file object behind it: equal for two opens of one file.
   virtual const void* identity() const = 0;
   virtual QList<dbf::FieldDef> fields() const = 0;
+  virtual int fieldCount() const { return int(fields().size()); }
   virtual int recordCount() const = 0;
   virtual bool isDeleted(int rec) const = 0;
   virtual QVariant value(int rec, int field) const = 0;
