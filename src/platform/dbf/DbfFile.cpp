@@ -763,6 +763,7 @@ bool DbfFile::asciiText(int rec, int field, const char*& bytes, int& length) con
 void DbfFile::keepLookups(bool on) {
   d->keepRuns = on;
   if (on) return;
+  d->dropWindows();
   d->runs.clear();
   d->runFirst.clear();
 }

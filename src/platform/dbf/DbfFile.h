@@ -141,7 +141,8 @@ class DbfFile {
   // With `on`, records read out of file order are kept (in runs of about
   // 4 KiB, at most 1 MiB) for further reads, until a change or until it is
   // turned off: for the lookups of one statement. Off, the default, every
-  // such read sees what other processes wrote.
+  // such read sees what other processes wrote; turning it off also drops
+  // what was read ahead, so the next statement reads the file anew.
   void keepLookups(bool on);
   // The numbers of the records not marked deleted, in order.
   std::vector<int> liveRecords() const;

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <utility>
 
 #include "platform/sql/Engine.h"
 #include "platform/sql/Tokenizer.h"
@@ -153,6 +157,73 @@ TEST_F(EngineTest, LiveSelectionGivesTheMatchingRecordsOnly) {
     SCOPED_TRACE(s.sql);
     EXPECT_EQ(e.selectLive(s.sql, dir.path()).has_value(), s.live);
   }
+}
+
+// Every date a table can hold and text in and out of ASCII come back from
+// SQL as the file gives them, and dates compare with their ISO text.
+TEST_F(EngineTest, DatesOfEveryYearAndTextsComeBackAsTheFileHoldsThem) {
+  const QList<QDate> dates{QDate(1, 1, 1),    QDate(9, 2, 3),     QDate(99, 10, 11), QDate(999, 3, 4),
+                           QDate(1000, 12, 31), QDate(2024, 2, 29), QDate(9999, 12, 31)};
+  const QStringList texts{QStringLiteral("plain"), QStringLiteral("Gr\u00FC\u00DFe"), QStringLiteral("\u20AC 5"),
+                          QStringLiteral(""), QStringLiteral("a\tb"), QStringLiteral("\u00FF\u00C0x"),
+                          QStringLiteral("  innen  ")};
+  QList<QList<QVariant>> rows;
+  for (int i = 0; i < dates.size(); ++i) rows.append({QStringLiteral("K%1").arg(i), texts[i], dates[i]});
+  rows.append({QStringLiteral("K7"), QStringLiteral("leer"), QVariant()});
+  const QString p = sqltest::makeTable(dir.path(), "DT.DBF", {{"KEY", 'C', 4, 0}, {"TXT", 'C', 12, 0}, {"TAG", 'D', 8, 0}},
+                                       rows);
+  auto file = dbf::DbfFile::open(p);
+  const sql::ResultSet rs = Engine::instance().select("SELECT KEY, TXT, TAG FROM DT ORDER BY KEY", dir.path());
+  ASSERT_EQ(rs.rows.size(), 8);
+  for (int r = 0; r < 8; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(rs.rows[r][1], file->value(r, 1));
+    EXPECT_EQ(rs.rows[r][2], file->value(r, 2));
+    EXPECT_EQ(rs.rows[r][2].isNull(), r == 7);
+  }
+  EXPECT_EQ(column("SELECT KEY FROM DT WHERE TAG = '0999-03-04'"), QStringList{"K3"});
+  EXPECT_EQ(column("SELECT KEY FROM DT WHERE TAG < '1000-01-01' ORDER BY TAG"), (QStringList{"K0", "K1", "K2", "K3"}));
+  EXPECT_EQ(column("SELECT KEY FROM DT WHERE TXT = 'Gr\u00FC\u00DFe'"), QStringList{"K1"});
+  EXPECT_EQ(column("SELECT KEY FROM DT WHERE TXT = '  innen'"), QStringList{"K6"});
+}
+
+// What a statement looked up is kept while it runs only: the next one reads
+// what another process wrote in between, in the looked-up table and in the
+// scanned one.
+TEST_F(EngineTest, TheNextStatementSeesWhatAnotherProcessWrote) {
+  QList<QList<QVariant>> left, right;
+  for (int i = 0; i < 300; ++i) {
+    left.append({QStringLiteral("C%1").arg(i), double(i)});
+    right.append({QStringLiteral("C%1").arg(299 - i), double(1000 + i)});
+  }
+  const QString l = sqltest::makeTable(dir.path(), "L.DBF", {{"CODE", 'C', 6, 0}, {"A", 'N', 6, 0}}, left);
+  const QString r = sqltest::makeTable(dir.path(), "R.DBF", {{"CODE", 'C', 6, 0}, {"B", 'N', 6, 0}}, right);
+  const char* join = "SELECT L.CODE, L.A, R.B FROM L, R WHERE L.CODE = R.CODE ORDER BY L.A";
+  auto sum = [&] {
+    const sql::ResultSet rs = Engine::instance().select(join, dir.path());
+    double a = 0, b = 0;
+    for (const auto& row : rs.rows) a += row[1].toDouble(), b += row[2].toDouble();
+    return std::pair<int, double>{int(rs.rows.size()), a + b};
+  };
+  const auto before = sum();
+  ASSERT_EQ(before.first, 300);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    // This process's file objects are not the parent's.
+    for (const QString& p : {l, r}) {
+      auto f = dbf::DbfFile::open(p);
+      for (int rec = 0; rec < 300; ++rec) f->setValue(rec, 1, f->value(rec, 1).toDouble() + 1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const auto after = sum();
+  EXPECT_EQ(after.first, 300);
+  EXPECT_EQ(after.second, before.second + 600);
 }
 
 TEST_F(EngineTest, ChangedStructureIsSeenByTheNextStatement) {
