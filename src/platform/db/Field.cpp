@@ -9,6 +9,7 @@
 #include "platform/dbf/FieldCodec.h"
 #include "platform/rt/Arith.h"
 #include "platform/rt/CodePage.h"
+#include "platform/rt/Variant.h"
 
 namespace db {
 
@@ -115,7 +116,8 @@ void Field::setAsString(const QString& s) { setValue(s); }
 
 double Field::asFloat() const {
   const QVariant v = value();
-  if (v.typeId() == QMetaType::Double && !v.isNull()) return *static_cast<const double*>(v.constData());
+  // (a null double holds 0, which is what an empty number reads as)
+  if (v.typeId() == QMetaType::Double) return *static_cast<const double*>(v.constData());
   if (v.isNull() || !v.isValid()) return 0;
   if (v.typeId() == QMetaType::QString) {
     const std::optional<QVariant> n = dbf::codec::parseNumber(v.toString());
@@ -150,6 +152,7 @@ void Field::setAsDate(const QDate& d) { setValue(d.isValid() ? QVariant(d) : QVa
 
 bool Field::asBoolean() const {
   const QVariant v = value();
+  if (v.typeId() == QMetaType::Bool) return *static_cast<const bool*>(v.constData());  // false when null
   if (v.isNull() || !v.isValid()) return false;
   if (v.typeId() == QMetaType::Bool) return v.toBool();
   if (isNumeric(v)) return v.toDouble() != 0;
@@ -165,7 +168,7 @@ void Field::setAsBoolean(bool b) {
 
 QByteArray Field::asBytes() const {
   QVariant v = value();
-  if (v.typeId() == QMetaType::QByteArray) return dbf::codec::movedOut<QByteArray>(v);
+  if (v.typeId() == QMetaType::QByteArray) return rt::movedOut<QByteArray>(v);
   if (v.isNull() || !v.isValid()) return QByteArray();
   return rt::toAnsi(textOf(v));
 }

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "platform/dbf/FieldCodec.h"
+#include "platform/rt/Variant.h"
+
 namespace db {
 
 namespace {
@@ -21,6 +24,11 @@ class TableFileSource : public RowSource {
     ensure();
     if (row < 0 || row >= int(recs_.size())) return QVariant();
     return file_->value(recs_[size_t(row)], field);
+  }
+  QString text(int row, int field) const override {
+    QVariant v = value(row, field);
+    if (v.typeId() == QMetaType::QString) return rt::movedOut<QString>(v);
+    return dbf::codec::displayText(v);
   }
   QList<QVariant> row(int row) const override {
     ensure();

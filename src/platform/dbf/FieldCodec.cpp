@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/rt/Variant.h"
+
 namespace dbf::codec {
 
 namespace {
@@ -213,7 +215,7 @@ QVariant decode(const FieldDef& f, const char* p, rt::CodePage cp, bool& ok) {
   };
   switch (f.type) {
     case 'C':
-      return movedIn(decodeText(f, p, cp));
+      return rt::movedIn(decodeText(f, p, cp));
     case 'N':
     case 'F': {
       if (const std::optional<double> d = plainNumber(p, len)) return *d;
@@ -306,8 +308,8 @@ QByteArray memoBytes(const FieldDef& f, const QVariant& v, rt::CodePage cp) {
 }
 
 QVariant memoValue(const FieldDef& f, QByteArray bytes, rt::CodePage cp) {
-  if (f.type == 'M') return movedIn(rt::decode(bytes, cp));
-  return movedIn(std::move(bytes));
+  if (f.type == 'M') return rt::movedIn(rt::decode(bytes, cp));
+  return rt::movedIn(std::move(bytes));
 }
 
 }  // namespace dbf::codec

@@ -42,8 +42,6 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
-#include <type_traits>
-#include <utility>
 
 #include "platform/dbf/DbfFile.h"
 #include "platform/rt/CodePage.h"
@@ -51,21 +49,6 @@
 namespace dbf::codec {
 
 bool isMemoType(char type);
-
-// A variant holding `value`, moved in, and a value moved out of a variant
-// known to hold a T. QVariant's own constructors and accessors copy, which
-// costs a reference-count round trip on every text or byte value read.
-template <class T>
-QVariant movedIn(T&& value) {
-  using V = std::decay_t<T>;
-  QVariant v{QMetaType::fromType<V>()};
-  *static_cast<V*>(v.data()) = std::forward<T>(value);
-  return v;
-}
-template <class T>
-T movedOut(QVariant& v) {
-  return std::move(*static_cast<T*>(v.data()));
-}
 
 QString text(const QVariant& value);
 QString displayText(const QVariant& value);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/rt/Variant.h"
+
 namespace px::codec {
 
 namespace {
@@ -241,7 +243,7 @@ QVariant decode(const FieldDef& f, const uchar* p, rt::CodePage cp) {
       QString s(n, Qt::Uninitialized);
       QChar* out = s.data();
       for (int i = 0; i < n; ++i) out[i] = QChar(p[i] < 0x80 ? char16_t(p[i]) : rt::decodeByte(p[i], cp));
-      return s;
+      return rt::movedIn(std::move(s));
     }
     case FieldType::Short:
       if (p[0] == 0 && p[1] == 0) return {};
@@ -252,8 +254,11 @@ QVariant decode(const FieldDef& f, const uchar* p, rt::CodePage cp) {
       return int(decodeInt(p, 4));
     case FieldType::Date: {
       if (allZero(p, 4)) return {};
+      // The years 1 to 9999, told by the day number (asking a date its year
+      // takes a calendar computation).
+      static const qint64 first = QDate(1, 1, 1).toJulianDay(), last = QDate(9999, 12, 31).toJulianDay();
       const QDate d = dateOfDay(decodeInt(p, 4));
-      return d.isValid() && d.year() >= 1 && d.year() <= 9999 ? QVariant(d) : QVariant();
+      return d.toJulianDay() >= first && d.toJulianDay() <= last ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {
       if (allZero(p, 4)) return {};

@@ -69,10 +69,14 @@ class PxTable : public TableFile {
   }
   int recordCount() const override { return f_->recordCount(); }
   bool isDeleted(int) const override { return false; }
-  QVariant value(int rec, int field) const override { return shown(f_->value(rec, field)); }
+  QVariant value(int rec, int field) const override {
+    QVariant v = f_->value(rec, field);
+    show(v);
+    return v;
+  }
   QList<QVariant> record(int rec) const override {
     QList<QVariant> r = f_->record(rec);
-    for (QVariant& v : r) v = shown(v);
+    for (QVariant& v : r) show(v);
     return r;
   }
   qint64 rowId(int rec) const override { return f_->recordId(rec); }
@@ -92,16 +96,17 @@ class PxTable : public TableFile {
   }
 
  private:
-  // Values as the dBASE field shown for them holds them.
-  static QVariant shown(const QVariant& v) {
+  // A value made what the dBASE field shown for it holds, in place.
+  static void show(QVariant& v) {
     switch (v.typeId()) {
-      case QMetaType::Int: return double(v.toInt());
+      case QMetaType::Int: v = QVariant(double(v.toInt())); break;
       case QMetaType::QTime: {
         const QTime t = v.toTime();
-        return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        v = t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+        break;
       }
-      case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-      default: return v;
+      case QMetaType::QDateTime: v = v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); break;
+      default: break;
     }
   }
   std::shared_ptr<px::PxFile> f_;
