@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace rt {
@@ -31,12 +33,85 @@ class CLocale {
   locale_t old_;
 };
 
+// What "%.*Lf" prints for x, for the numbers reports hold: |x| below 2^63
+// and at most 18 decimals. The binary value m * 2^e times 10^d is exact in
+// 128 bits; it is rounded to an integer to nearest, ties to even (glibc's
+// rounding of the exact value in the default mode). False outside that
+// range, where the caller prints it.
+bool printFixed(long double x, int decimals, char* out, int& length) {
+  if (decimals > 18) return false;
+  unsigned char bytes[sizeof(long double)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  std::uint64_t mant = 0;
+  std::memcpy(&mant, bytes, 8);
+  const int top = bytes[8] | ((bytes[9] & 0x7F) << 8);  // biased exponent
+  const bool negative = (bytes[9] & 0x80) != 0;
+  unsigned __int128 q = 0;
+  if (mant == 0 && top != 0) return false;  // not a zero the processor makes
+  if (mant != 0) {
+    if (top == 0 || top == 0x7FFF || !(mant >> 63)) return false;  // subnormal, inf, nan, unnormal
+    const int shift = 16383 + 63 - top;  // x = mant / 2^shift
+    if (shift < 1) return false;            // |x| >= 2^63
+    if (shift <= 127) {
+      static constexpr std::uint64_t kPow10[] = {1ull,
+                                                 10ull,
+                                                 100ull,
+                                                 1000ull,
+                                                 10000ull,
+                                                 100000ull,
+                                                 1000000ull,
+                                                 10000000ull,
+                                                 100000000ull,
+                                                 1000000000ull,
+                                                 10000000000ull,
+                                                 100000000000ull,
+                                                 1000000000000ull,
+                                                 10000000000000ull,
+                                                 100000000000000ull,
+                                                 1000000000000000ull,
+                                                 10000000000000000ull,
+                                                 100000000000000000ull,
+                                                 1000000000000000000ull};
+      const unsigned __int128 n = static_cast<unsigned __int128>(mant) * kPow10[decimals];
+      q = n >> shift;
+      const unsigned __int128 rest = n - (q << shift);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    // else |x| < 2^-64: below half of the last place of 18 decimals, so 0
+  }
+  char digits[48];
+  int k = 0;
+  do {
+    digits[k++] = char('0' + int(q % 10));
+    q /= 10;
+  } while (q != 0 || k <= decimals);
+  int len = 0;
+  if (negative) out[len++] = '-';
+  for (int i = k - 1; i >= 0; --i) {
+    out[len++] = digits[i];
+    if (i == decimals && decimals > 0) out[len++] = '.';
+  }
+  length = len;
+  return true;
+}
+
 }  // namespace
 
 QString fixed(long double x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   QString s;
-  if (std::isnan(x)) {
+  char quick[64];
+  int quickLength = 0;
+  if (printFixed(x, decimals, quick, quickLength)) {
+    s = QString::fromLatin1(quick, quickLength);
+    if (quick[0] == '-') {  // no "-0.00", as below
+      bool allZero = true;
+      for (int i = 1; i < quickLength; ++i)
+        if (quick[i] >= '1' && quick[i] <= '9') allZero = false;
+      if (allZero) s.remove(0, 1);
+    }
+  } else if (std::isnan(x)) {
     s = QStringLiteral("NAN");
   } else if (std::isinf(x)) {
     s = x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");

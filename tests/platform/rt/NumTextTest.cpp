@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/rt/NumText.h"
 #include "platform/rt/Real6.h"
@@ -34,6 +40,46 @@ TEST(NumText, FixedPointInAField) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(rt::fixed(c.x, c.w, c.d), QString::fromLatin1(c.text));
   }
+}
+
+// Report numbers are printed without the C library where they can be: the
+// text must be the library's for the exact binary value in every case.
+// Random values of every magnitude up to 2^64 and below 2^-64, exact ties
+// at every number of decimals, stored six-byte values, both signs, zeros.
+TEST(NumText, FixedIsTheLibraryTextOfTheExactValue) {
+  const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  const locale_t old = uselocale(c);
+  auto library = [](long double x, int d) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%.*Lf", d, x);
+    QString s = QString::fromLatin1(buf);
+    bool allZero = true;
+    for (QChar ch : s)
+      if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) allZero = false;
+    if (allZero && s.startsWith(QLatin1Char('-'))) s.remove(0, 1);
+    return s;
+  };
+  std::mt19937_64 rng(19);
+  std::vector<long double> values{0.0L, -0.0L, 1.0L, 0.5L, 2.5L, 1e-19L, 5e-19L, 9.223372036854775807e18L,
+                            std::ldexp(1.0L, 63), std::ldexp(1.0L, -64), std::ldexp(1.0L, -70)};
+  for (int i = 0; i < 5000; ++i) {
+    const long double m = static_cast<long double>(rng() | (1ull << 63));
+    values.push_back(std::ldexp(m, int(rng() % 140) - 134));                               // any magnitude
+    values.push_back(std::ldexp(static_cast<long double>(2 * (rng() % 5000) + 1), -int(rng() % 40 + 1)));  // ties
+    values.push_back(rt::store(std::ldexp(static_cast<long double>(rng() % 2000000) - 1e6L, -int(rng() % 30))).ext());
+  }
+  int mismatches = 0;
+  for (const long double v : values)
+    for (const long double x : {v, -v})
+      for (int d = 0; d <= 20; ++d) {
+        const QString want = library(x, d);
+        const QString got = rt::fixed(x, 0, d);
+        if (got != want && ++mismatches <= 5)
+          ADD_FAILURE() << "decimals " << d << ": " << got.toStdString() << " instead of " << want.toStdString();
+      }
+  EXPECT_EQ(mismatches, 0);
+  uselocale(old);
+  freelocale(c);
 }
 
 TEST(NumText, SixByteValuesPrintFromTheirExactValue) {
