@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include "core/Cluster.h"
@@ -113,6 +114,7 @@ class Block {
   void setze(int i, int j, rt::Real6 x) {
     if (i >= 0 && i < zeilen_ && j >= 0 && j < spalten_) v_[index(i, j)] = x;
   }
+  int zeilen() const { return zeilen_; }
   rt::Real6 operator()(int i, int j) const {
     if (i < 0 || i >= zeilen_)
       throw rt::Error(QStringLiteral("Matrixzeile %1 außerhalb von 0..%2").arg(i).arg(zeilen_ - 1));
@@ -144,14 +146,21 @@ void Nachbar(const Block& CD, std::int16_t m, std::int16_t r, std::int16_t& Part
   Distanz = best;
 }
 
-void Runde(const Block& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E) {
+// As many threads as pay off: several for the clustering of many data sets
+// (a round sums every pair anew), one below.
+unsigned Rechenfaeden(const Block& M) {
+  const long paare = long(M.zeilen()) * long(M.zeilen());
+  return paare >= 250000 ? std::min(8u, std::max(1u, std::thread::hardware_concurrency())) : 1u;
+}
+
+void Runde(const Block& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E, unsigned threads) {
   const std::int16_t m = P.Anzahl();
   std::vector<std::vector<std::int16_t>> mitglieder(std::size_t(std::max<std::int16_t>(m, 0)));
   for (std::int16_t a = 0; a < m; ++a)
     for (std::int16_t i = 0; i < P.Groesse(a); ++i) mitglieder[std::size_t(a)].push_back(P.Element(a, i));
 
   Block CD(m, m);
-  for (std::int16_t a = 0; a < m; ++a) {
+  auto zeile = [&](std::int16_t a) {
     for (std::int16_t b = 0; b < m; ++b) {
       if (a == b) {
         CD.setze(a, a, M(a, a));  // never read
@@ -166,6 +175,26 @@ void Runde(const Block& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E) {
         }
       if (terme > 0) CD.setze(a, b, rt::store(rt::div(summe.ext(), terme)));
     }
+  };
+  // Every cluster distance is a sum of its own, in its own order, so the rows
+  // may be computed side by side: the result is the same to the bit.
+  if (threads == 0) threads = Rechenfaeden(M);
+  if (threads <= 1) {
+    for (std::int16_t a = 0; a < m; ++a) zeile(a);
+  } else {
+    std::vector<std::exception_ptr> fehler(threads);
+    std::vector<std::thread> arbeiter;
+    for (unsigned t = 0; t < threads; ++t)
+      arbeiter.emplace_back([&, t] {
+        try {
+          for (int a = int(t); a < m; a += int(threads)) zeile(std::int16_t(a));
+        } catch (...) {
+          fehler[t] = std::current_exception();
+        }
+      });
+    for (std::thread& w : arbeiter) w.join();
+    for (const std::exception_ptr& e : fehler)
+      if (e) std::rethrow_exception(e);
   }
 
   for (std::int16_t r = 0; r < m; ++r) {
@@ -193,8 +222,8 @@ void NaechsterNachbar(const TMatrix& CD, std::int16_t r, std::int16_t& Partner,
   Nachbar(Block(CD), CD.Zeilenzahl, r, Partner, Distanz);
 }
 
-void ClusterRunde(const TMatrix& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E) {
-  Runde(Block(M), Schwelle, P, E);
+void ClusterRunde(const TMatrix& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E, unsigned Threads) {
+  Runde(Block(M), Schwelle, P, E, Threads);
 }
 
 void ClusterVereinigen(const TPaare& E, const TCluster& P, TCluster& Q) {
@@ -230,7 +259,7 @@ void ClusterAnalyse(rt::TextWriter& /*Bericht*/, TMatrix* M, rt::Real6 Schwelle,
   do {
     ++runde;
     auto E = std::make_unique<TPaare>();
-    Runde(distanzen, Schwelle, *P, *E);
+    Runde(distanzen, Schwelle, *P, *E, 0);
     auto Q = std::make_unique<TCluster>();
     ClusterVereinigen(*E, *P, *Q);
     knoten = E->Count();

@@ -98,8 +98,10 @@ bool MatrixPruefen(TMatrix* M);
 void EinzelCluster(const TMatrix& M, TCluster& P);
 // One pass over the clusters of P: appends to E one node per reciprocal
 // nearest pair (A = higher, B = lower cluster index) and one passing node per
-// other cluster, in the order of their smaller cluster index.
-void ClusterRunde(const TMatrix& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E);
+// other cluster, in the order of their smaller cluster index. The cluster
+// distances are computed on `Threads` threads (0: as many as pay off for the
+// size of M); the result is the same for any number.
+void ClusterRunde(const TMatrix& M, rt::Real6 Schwelle, const TCluster& P, TPaare& E, unsigned Threads = 0);
 // Nearest other cluster of r in column r of the pass's cluster distances CD;
 // among equal distances the largest row index wins.
 void NaechsterNachbar(const TMatrix& CD, std::int16_t r, std::int16_t& Partner, rt::Real6& Distanz);

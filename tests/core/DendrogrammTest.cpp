@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "core/Cluster.h"
@@ -91,6 +92,46 @@ TEST(ClusterRunde, FirstPassOfTheExampleMergesTheCloserPairHigherFirst) {
   TCluster Q2;
   ClusterVereinigen(E2, Q, Q2);
   EXPECT_EQ(Cluster(Q2), (Partition{{2, 1, 0}}));
+}
+
+// The passes of a clustering of many data sets run on several threads; every
+// pass, over single data sets and over clusters of several, is the same to
+// the bit as on one thread.
+TEST(ClusterRunde, ManyDataSetsGiveTheSamePassOnAnyNumberOfThreads) {
+  const int n = 600;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> wert(1, 100000);
+  auto M = std::make_unique<TMatrix>(n, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = i; j < n; ++j) {
+      const Real6 d = i == j ? R(0) : R(wert(rng) / 7919.0L);
+      M->SetWert(i, j, d);
+      M->SetWert(j, i, d);
+    }
+  auto P = std::make_unique<TCluster>();
+  EinzelCluster(*M, *P);
+  int mehrfach = 0;
+  for (int runde = 0; runde < 6 && P->Anzahl() > 1; ++runde) {
+    SCOPED_TRACE(runde);
+    TPaare eins, viele;
+    ClusterRunde(*M, R(3.0L), *P, eins, 1);
+    ClusterRunde(*M, R(3.0L), *P, viele, 8);
+    ASSERT_EQ(viele.Count(), eins.Count());
+    EXPECT_EQ(viele.UnterSchwelle, eins.UnterSchwelle);
+    for (int k = 0; k < eins.Count(); ++k) {
+      std::int16_t a1 = 0, b1 = 0, a8 = 0, b8 = 0;
+      eins.Kinder(k, a1, b1);
+      viele.Kinder(k, a8, b8);
+      ASSERT_EQ(a8, a1) << k;
+      ASSERT_EQ(b8, b1) << k;
+      EXPECT_EQ(viele.Distanz(k), eins.Distanz(k)) << k;
+    }
+    auto Q = std::make_unique<TCluster>();
+    ClusterVereinigen(eins, *P, *Q);
+    P = std::move(Q);
+    for (int c = 0; c < P->Anzahl(); ++c) mehrfach += P->Groesse(c) > 1;
+  }
+  EXPECT_GT(mehrfach, 0);  // the later passes met clusters of several data sets
 }
 
 TEST(ClusterVereinigen, MergesMultiMemberClustersInMemberOrder) {
