@@ -746,18 +746,10 @@ QString DbfFile::text(int rec, int field) const {
   return d->reading([&] { return codec::decodeText(f, d->recordBytes(rec).constData() + d->offsets[size_t(field)], d->cp); });
 }
 
-bool DbfFile::asciiText(int rec, int field, const char*& bytes, int& length) const {
+const char* DbfFile::fieldBytes(int rec, int field) const {
   d->checkField(field);
-  const FieldDef& f = d->fields[field];
-  if (f.type != 'C') return false;
-  const char* p = d->reading([&] { return d->recordBytes(rec).constData(); }) + d->offsets[size_t(field)];
-  const int n = codec::textLength(p, f.length);
-  unsigned char any = 0;
-  for (int i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  if (any & 0x80) return false;
-  bytes = p;
-  length = n;
-  return true;
+  if (codec::isMemoType(d->fields[field].type)) return nullptr;
+  return d->reading([&] { return d->recordBytes(rec).constData(); }) + d->offsets[size_t(field)];
 }
 
 void DbfFile::keepLookups(bool on) {

@@ -133,10 +133,9 @@ class DbfFile {
   // codec::displayText of value(rec, field), a C field's text read straight
   // from the record.
   QString text(int rec, int field) const;
-  // The stored bytes of a C field without its trailing blanks, when they are
-  // all ASCII (and so their own UTF-8 in every code page): false otherwise.
-  // The bytes stay valid until the next read of this file.
-  bool asciiText(int rec, int field, const char*& bytes, int& length) const;
+  // The stored bytes of a plain (not memo) field, its length of them; null
+  // for a memo field. They stay valid until the next read of this file.
+  const char* fieldBytes(int rec, int field) const;
   QList<QVariant> record(int rec) const;
   // With `on`, records read out of file order are kept (in runs of about
   // 4 KiB, at most 1 MiB) for further reads, until a change or until it is

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <map>
+#include <optional>
 
+#include "platform/dbf/FieldCodec.h"
 #include "platform/rt/CodePage.h"
 #include "platform/sql/Tokenizer.h"
 
@@ -252,6 +254,48 @@ bool isoDate(const QDate& d, char* out) {
   return true;
 }
 
+// Gives SQLite the value of a plain dBASE field from its stored bytes where
+// they have the common form: plain-ASCII text (its own UTF-8), a plain
+// number, a blank number, a date of eight digits. False for anything else,
+// which goes the general way (the same values, by the table file's codec).
+bool fromStored(const dbf::FieldDef& f, const char* p, sqlite3_context* ctx) {
+  switch (f.type) {
+    case 'C': {
+      const int n = dbf::codec::textLength(p, f.length);
+      unsigned char any = 0;
+      for (int i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+      if (any & 0x80) return false;
+      sqlite3_result_text(ctx, p, n, SQLITE_TRANSIENT);
+      return true;
+    }
+    case 'N':
+    case 'F':
+      if (const std::optional<double> d = dbf::codec::plainNumber(p, f.length)) {
+        sqlite3_result_double(ctx, *d);
+        return true;
+      }
+      for (int i = 0; i < f.length; ++i)
+        if (p[i] != ' ') return false;
+      sqlite3_result_null(ctx);
+      return true;
+    case 'D': {
+      int v[3] = {0, 0, 0};
+      const int len[3] = {4, 2, 2};
+      for (int i = 0, k = 0; i < 3; ++i)
+        for (int j = 0; j < len[i]; ++j, ++k) {
+          if (p[k] < '0' || p[k] > '9') return false;
+          v[i] = v[i] * 10 + (p[k] - '0');
+        }
+      if (!QDate::isValid(v[0], v[1], v[2])) return false;  // zeros (empty) and damage the general way
+      char iso[10] = {p[0], p[1], p[2], p[3], '-', p[4], p[5], '-', p[6], p[7]};
+      sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col) {
   auto* c = reinterpret_cast<Cursor*>(cur);
   return guarded(cur->pVtab, [&] {
@@ -260,13 +304,9 @@ int xColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int col) {
       sqlite3_result_null(ctx);
       return SQLITE_OK;
     }
-    // Plain text goes to SQLite as it is stored: no value, no conversion.
-    const char* text = nullptr;
-    int length = 0;
-    if (c->tab->fields[col].type == 'C' && file.asciiText(c->rec(), col, text, length)) {
-      sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
+    // The common stored forms go to SQLite straight from the record bytes.
+    if (const char* stored = file.fieldBytes(c->rec(), col); stored && fromStored(c->tab->fields[col], stored, ctx))
       return SQLITE_OK;
-    }
     const QVariant v = file.value(c->rec(), col);
     if (v.isNull()) {
       sqlite3_result_null(ctx);

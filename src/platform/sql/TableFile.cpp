@@ -21,7 +21,7 @@ class DbfTable : public TableFile {
   int recordCount() const override { return f_->recordCount(); }
   bool isDeleted(int rec) const override { return f_->isDeleted(rec); }
   QVariant value(int rec, int field) const override { return f_->value(rec, field); }
-  bool asciiText(int rec, int field, const char*& p, int& n) const override { return f_->asciiText(rec, field, p, n); }
+  const char* fieldBytes(int rec, int field) const override { return f_->fieldBytes(rec, field); }
   void keepLookups(bool on) override { f_->keepLookups(on); }
   QList<QVariant> record(int rec) const override { return f_->record(rec); }
   qint64 rowId(int rec) const override { return rec; }

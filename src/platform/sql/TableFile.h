@@ -36,9 +36,9 @@ class TableFile {
   virtual int recordCount() const = 0;
   virtual bool isDeleted(int rec) const = 0;
   virtual QVariant value(int rec, int field) const = 0;
-  // A text field's stored bytes when they are plain ASCII (their own UTF-8),
-  // valid until the next read; false where the file cannot tell so cheaply.
-  virtual bool asciiText(int, int, const char*&, int&) const { return false; }
+  // The stored bytes of a plain field of a dBASE file (DbfFile::fieldBytes);
+  // null where there are none to read directly.
+  virtual const char* fieldBytes(int, int) const { return nullptr; }
   virtual QList<QVariant> record(int rec) const = 0;
   virtual qint64 rowId(int rec) const = 0;
   virtual int recordOfRowId(qint64 id) const = 0;  // -1 when it is gone

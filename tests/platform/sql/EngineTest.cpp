@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +186,40 @@ TEST_F(EngineTest, DatesOfEveryYearAndTextsComeBackAsTheFileHoldsThem) {
   EXPECT_EQ(column("SELECT KEY FROM DT WHERE TAG < '1000-01-01' ORDER BY TAG"), (QStringList{"K0", "K1", "K2", "K3"}));
   EXPECT_EQ(column("SELECT KEY FROM DT WHERE TXT = 'Gr\u00FC\u00DFe'"), QStringList{"K1"});
   EXPECT_EQ(column("SELECT KEY FROM DT WHERE TXT = '  innen'"), QStringList{"K6"});
+}
+
+// Numbers and dates as other writers store them (a decimal comma, a field
+// of '*' that did not fit, NULs, zeros for an empty date) come from SQL as
+// the table file reads them.
+TEST_F(EngineTest, StoredFormsOfOtherWritersComeBackAsTheFileReadsThem) {
+  const QList<QByteArray> numbers{"  1.50", "  1,50", "******", "      ", QByteArray(6, '\0'), " -0.25", "    12"};
+  const QList<QByteArray> dates{"20240229", "00000000", "        ", "00010101", "99991231", QByteArray(8, '\0'),
+                                "19991231"};
+  QList<QList<QVariant>> rows;
+  for (int i = 0; i < numbers.size(); ++i) rows.append({QStringLiteral("K%1").arg(i), 1.0, QDate(2000, 1, 1)});
+  const QString p =
+      sqltest::makeTable(dir.path(), "ROH.DBF", {{"KEY", 'C', 2, 0}, {"N", 'N', 6, 2}, {"TAG", 'D', 8, 0}}, rows);
+  {
+    QFile raw(p);
+    ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+    const int header = 32 + 3 * 32 + 1, record = 1 + 2 + 6 + 8;
+    for (int i = 0; i < numbers.size(); ++i) {
+      raw.seek(header + i * record + 1 + 2);
+      raw.write(numbers[i]);
+      raw.write(dates[i]);
+    }
+  }
+  auto file = dbf::DbfFile::open(p);
+  const sql::ResultSet rs = Engine::instance().select("SELECT KEY, N, TAG FROM ROH ORDER BY KEY", dir.path());
+  ASSERT_EQ(rs.rows.size(), numbers.size());
+  for (int r = 0; r < numbers.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(rs.rows[r][1], file->value(r, 1));
+    EXPECT_EQ(rs.rows[r][2], file->value(r, 2));
+  }
+  EXPECT_EQ(rs.rows[1][1], QVariant(1.5));
+  EXPECT_TRUE(rs.rows[2][1].isNull());
+  EXPECT_TRUE(rs.rows[1][2].isNull());
 }
 
 // What a statement looked up is kept while it runs only: the next one reads
