@@ -168,7 +168,8 @@ bool MemoFile::refreshSize() const {
 namespace {
 
 // The bytes [p, p + n) of `storage` as an array that shares it (holding a
-// reference, so it stays valid whatever becomes of `storage`).
+// reference, so it stays valid whatever becomes of `storage`). p[n] must be
+// '\0', as in every QByteArray.
 QByteArray slice(const QByteArray& storage, const char* p, qint64 n) {
   QByteArray::DataPointer d = const_cast<QByteArray&>(storage).data_ptr();
   d.ptr = const_cast<char*>(p);
@@ -201,7 +202,12 @@ QByteArray MemoFile::readOnce(quint32 block, int field) const {
         if (const char* p = window(off, total, true)) {
           lastEnd_ = off + total;
           const qint64 len = qint64(total) - 8;
-          return len >= kShareFrom ? slice(win_, p + 8, len) : QByteArray(p + 8, len);
+          // Shared when the memo's last block has room after the data: the
+          // byte there (its end mark or padding, read by no one) becomes the
+          // '\0' every QByteArray has after its data.
+          if (len < kShareFrom || total % blockSize == 0) return QByteArray(p + 8, len);
+          const_cast<char*>(p)[total] = '\0';
+          return slice(win_, p + 8, len);
         }
       }
     }
@@ -218,7 +224,11 @@ QByteArray MemoFile::readOnce(quint32 block, int field) const {
       const qint64 len = qint64(total) - 8;
       guess_[size_t(field)] = len + 2;
       lastEnd_ = off + total;
-      if (len <= want - 8) return 2 * len >= want ? slice(buf, buf.constData() + 8, len) : buf.mid(8, len);
+      if (len < want - 8 && 2 * len >= want) {  // shared, with the '\0' after it as above
+        buf[8 + len] = '\0';
+        return slice(buf, buf.constData() + 8, len);
+      }
+      if (len <= want - 8) return buf.mid(8, len);
       QByteArray out(len, Qt::Uninitialized);
       std::memcpy(out.data(), buf.constData() + 8, size_t(want - 8));
       if (!preadFull(fd, out.data() + (want - 8), len - (want - 8), off + want, path)) bad(block);

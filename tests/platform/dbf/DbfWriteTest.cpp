@@ -434,7 +434,10 @@ TEST_F(DbfWrite, MemosReadInFileOrderStayTheirOwn) {
     held << t->value(r, 1).toByteArray();
     ASSERT_EQ(held.last(), bytes(r)) << r;
   }
-  for (int r = 0; r < n; ++r) EXPECT_EQ(held[r], bytes(r)) << r;  // still whole after the reads behind them
+  for (int r = 0; r < n; ++r) {
+    EXPECT_EQ(held[r], bytes(r)) << r;  // still whole after the reads behind them
+    EXPECT_EQ(held[r].constData()[held[r].size()], '\0') << r;  // and ended as every byte array is
+  }
 
   // The holders change their arrays: what the table gives is unchanged.
   for (QByteArray& b : held) {
