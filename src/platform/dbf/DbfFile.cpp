@@ -51,16 +51,6 @@ void encodePlain(const QString& path, const FieldDef& f, rt::CodePage cp, const 
   }
 }
 
-int openFd(const QString& file, bool& readOnly) {
-  const QByteArray name = QFile::encodeName(file);
-  int f = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-  if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (f >= 0) readOnly = true;
-  }
-  return f;
-}
-
 void noteCount(const QString& path, quint32 headerCount, quint32 present) {
   noteDamage(path, "count",
              QStringLiteral("Tabelle „%1“: Die Datei ist beschädigt: Der Dateikopf zählt %2 Datensätze, die Datei "

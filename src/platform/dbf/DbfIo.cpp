@@ -57,18 +57,19 @@ void ioFail(const QString& file, int err) {
 }
 
 bool preadFull(int fd, char* buf, qint64 n, qint64 off, const QString& file) {
-  while (n > 0) {
-    const ssize_t r = ::pread(fd, buf, size_t(n), off);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ioFail(file, errno);
-    }
-    if (r == 0) return false;
-    buf += r;
-    n -= r;
-    off += r;
+  const qint64 got = rt::preadAll(fd, buf, n, off);
+  if (got < 0) ioFail(file, errno);
+  return got == n;
+}
+
+int openFd(const QString& file, bool& readOnly) {
+  const QByteArray name = QFile::encodeName(file);
+  int f = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+  if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (f >= 0) readOnly = true;
   }
-  return true;
+  return f;
 }
 
 void pwriteFull(int fd, const char* buf, qint64 n, qint64 off, const QString& file) {

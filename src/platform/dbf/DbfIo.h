@@ -42,6 +42,9 @@ namespace dbf::detail {
 // The I/O error `err` (an errno value) of `file`.
 [[noreturn]] void ioFail(const QString& file, int err);
 
+// Opens `file` for reading and writing, or for reading only (readOnly set)
+// where writing is not allowed; -1 with errno set when it cannot be opened.
+int openFd(const QString& file, bool& readOnly);
 // Reads exactly n bytes at off; false at end of file.
 bool preadFull(int fd, char* buf, qint64 n, qint64 off, const QString& file);
 void pwriteFull(int fd, const char* buf, qint64 n, qint64 off, const QString& file);

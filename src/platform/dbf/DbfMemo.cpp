@@ -44,16 +44,6 @@ QByteArray memoBlocks(MemoKind kind, const QByteArray& data, quint32 blockSize) 
   return out;
 }
 
-int openFd(const QString& file, bool& readOnly) {
-  const QByteArray name = QFile::encodeName(file);
-  int f = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-  if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (f >= 0) readOnly = true;
-  }
-  return f;
-}
-
 }  // namespace
 
 QByteArray db4MemoHeader(quint32 nextFree, quint32 blockSize, const QString& dbfPath) {

@@ -81,18 +81,9 @@ QByteArray encodeName(const QString& path) { return QFile::encodeName(path); }
 
 // Reads exactly n bytes at off; false at end of file.
 bool preadFull(int fd, char* buf, qint64 n, qint64 off, const QString& file) {
-  while (n > 0) {
-    const ssize_t r = ::pread(fd, buf, size_t(n), off);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ioFail(file, errno);
-    }
-    if (r == 0) return false;
-    buf += r;
-    n -= r;
-    off += r;
-  }
-  return true;
+  const qint64 got = rt::preadAll(fd, buf, n, off);
+  if (got < 0) ioFail(file, errno);
+  return got == n;
 }
 
 void writeFull(int fd, const char* buf, qint64 n, const QString& file) {

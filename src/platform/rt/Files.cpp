@@ -110,4 +110,18 @@ void copyFileBlocks(const QString& from, const QString& to, int blockSize) {
   out.fd = -1;
 }
 
+qint64 preadAll(int fd, char* buf, qint64 n, qint64 off) {
+  qint64 done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, buf + done, size_t(n - done), off + done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
 }  // namespace rt

@@ -1,4 +1,5 @@
-// File helpers: the program folder, DOS-style name lookup, block copy.
+// File helpers: the program folder, DOS-style name lookup, block copy, whole
+// positioned reads.
 #pragma once
 
 #include <QString>
@@ -22,5 +23,10 @@ bool existsNoCase(const QString& path);
 // raises IoError at once, naming the file; the target keeps what was written
 // up to then.
 void copyFileBlocks(const QString& from, const QString& to, int blockSize = 2048);
+
+// Reads n bytes at off into buf, going on after short reads and interrupts.
+// Returns the bytes read (fewer than n only at the end of the file), or -1
+// with errno set; the table readers turn that into their own errors.
+qint64 preadAll(int fd, char* buf, qint64 n, qint64 off);
 
 }  // namespace rt
