@@ -733,7 +733,7 @@ QString DbfFile::text(int rec, int field) const {
   d->checkField(field);
   const FieldDef& f = d->fields[field];
   if (f.type != 'C') return codec::displayText(value(rec, field));
-  return d->reading([&] { return codec::decodeText(f, d->recordBytes(rec).constData() + d->offsets[size_t(field)], d->cp); });
+  return codec::decodeText(f, fieldBytes(rec, field), d->cp);
 }
 
 const char* DbfFile::fieldBytes(int rec, int field) const {

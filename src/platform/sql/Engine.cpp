@@ -308,16 +308,13 @@ QList<Statement> statements(const QString& text) {
 // the next statement reads them afresh (another process may have written).
 class KeptLookups {
  public:
-  KeptLookups() = default;
+  explicit KeptLookups(QList<std::shared_ptr<TableFile>> files) : files_(std::move(files)) {
+    for (const auto& f : files_) f->keepLookups(true);
+  }
   KeptLookups(const KeptLookups&) = delete;
   KeptLookups& operator=(const KeptLookups&) = delete;
   ~KeptLookups() {
     for (const auto& f : files_) f->keepLookups(false);
-  }
-  void add(const std::shared_ptr<TableFile>& f) {
-    if (!f) return;
-    f->keepLookups(true);
-    files_.append(f);
   }
 
  private:
@@ -325,6 +322,13 @@ class KeptLookups {
 };
 
 }  // namespace
+
+QList<std::shared_ptr<TableFile>> Engine::filesOf(const Translation& tr) const {
+  QList<std::shared_ptr<TableFile>> files;
+  for (const TableRef& t : tr.tables)
+    if (const auto it = tables_->find(t.path); it != tables_->end()) files.append(it->file);
+  return files;
+}
 
 ResultSet Engine::select(const QString& text, const QString& baseDir, const Params& params) {
   const QList<Statement> st = statements(text);
@@ -346,8 +350,7 @@ ResultSet Engine::select(const QString& text, const QString& baseDir, const Para
     trimCache();
     return rs;
   }
-  KeptLookups kept;
-  for (const auto& t : tr.tables) kept.add(tables_->value(t.path).file);
+  const KeptLookups kept(filesOf(tr));
   Prepared p = prepare(tr.sql, params, tr.params);
   ResultSet rs = readAll(p.stmt);
   trimCache();
@@ -406,8 +409,7 @@ int Engine::execute(const QString& text, const QString& baseDir, const Params& p
       info.sqlName = tableFor(path, &info.fields);
       return info;
     });
-    KeptLookups kept;
-    for (const auto& t : tr.tables) kept.add(tables_->value(t.path).file);
+    const KeptLookups kept(filesOf(tr));
     Prepared p = prepare(tr.sql, params, tr.params);
     for (;;) {
       const int rc = sqlite3_step(p.stmt);

@@ -82,6 +82,7 @@ class Engine {
   void forget(const QString& path);
   void trimCache();
   LiveResult liveRecords(const Translation& tr, const Params& params);
+  QList<std::shared_ptr<TableFile>> filesOf(const Translation& tr) const;  // the statement's table files
   Prepared prepare(const QString& sql, const Params& params, const QStringList& names);
   void exec(const char* sql);
 
