@@ -29,6 +29,7 @@
 
 #include "platform/db/Table.h"
 #include "platform/rt/Arith.h"
+#include "support/Medians.h"
 
 namespace {
 
@@ -221,41 +222,16 @@ BENCHMARK(BM_ScanThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 BENCHMARK(BM_ScanThroughDbfFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_RawReadOfTheFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 
-// Prints the runs and then the median of each scan over the median raw read.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        median_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double raw = median_["BM_RawReadOfTheFiles"];
-    if (raw <= 0) return;
-    for (const char* scan : {"BM_ScanThroughTable", "BM_ScanThroughDbfFile"})
-      if (median_[scan] > 0) std::printf("%s / raw read (medians) = %.2f\n", scan, median_[scan] / raw);
-  }
-
- private:
-  std::map<std::string, double> median_;
-};
-
 }  // namespace
 
+// Prints the runs and then the median of each scan over the median raw read.
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  // Interleaved unless asked otherwise on the command line.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  if (!given) args.insert(args.begin() + 1, interleave.data());
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  benchsupport::MedianReporter reporter;
+  benchsupport::runBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}, reporter);
+  const double raw = reporter.median("BM_RawReadOfTheFiles");
+  if (raw <= 0) return 0;
+  for (const char* scan : {"BM_ScanThroughTable", "BM_ScanThroughDbfFile"})
+    if (reporter.median(scan) > 0) std::printf("%s / raw read (medians) = %.2f\n", scan, reporter.median(scan) / raw);
   return 0;
 }

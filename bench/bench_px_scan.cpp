@@ -19,6 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/px/PxFile.h"
 #include "platform/rt/CodePage.h"
+#include "support/Medians.h"
 
 namespace {
 
@@ -179,34 +180,16 @@ BENCHMARK(BM_ScanThroughPxFile)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Re
 BENCHMARK(BM_RawDecodeOfTheFile)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(7);
 
 // Console output as usual, and the medians kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // Settled and interleaved unless the caller says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  std::string warm = "--benchmark_min_warmup_time=0.5", mix = "--benchmark_enable_random_interleaving=true";
-  args.push_back(warm.data());
-  args.push_back(mix.data());
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto table = reporter.medians.find("BM_ScanThroughTable");
-  const auto raw = reporter.medians.find("BM_RawDecodeOfTheFile");
-  if (table != reporter.medians.end() && raw != reporter.medians.end() && raw->second > 0)
-    std::printf("table / raw (medians): %.2f (goal: at most 3)\n", table->second / raw->second);
-  benchmark::Shutdown();
+  benchsupport::MedianReporter reporter;
+  benchsupport::runBenchmarks(argc, argv,
+                              {"--benchmark_min_warmup_time=0.5", "--benchmark_enable_random_interleaving=true"},
+                              reporter);
+  const double table = reporter.median("BM_ScanThroughTable"), raw = reporter.median("BM_RawDecodeOfTheFile");
+  if (table > 0 && raw > 0) std::printf("table / raw (medians): %.2f (goal: at most 3)\n", table / raw);
   return 0;
 }

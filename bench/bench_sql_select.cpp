@@ -31,6 +31,7 @@
 
 #include "platform/dbf/DbfFile.h"
 #include "platform/sql/Engine.h"
+#include "support/Medians.h"
 
 namespace {
 
@@ -178,48 +179,22 @@ BENCHMARK(BM_FullDbf)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.
 BENCHMARK(BM_FullNative)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_FullFileOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->MinTime(0.2);
 
-// Prints the runs and then dbf time / native time per statement (medians).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        perIteration_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* q : {"Join", "Full"}) {
-      const double dbfTime = perIteration_[std::string("BM_") + q + "Dbf"];
-      const double nativeTime = perIteration_[std::string("BM_") + q + "Native"];
-      if (nativeTime > 0) std::printf("%s: dbf / native = %.2f\n", q, dbfTime / nativeTime);
-    }
-    const double ordered = perIteration_["BM_JoinNativeOrdered"];
-    if (ordered > 0)
-      std::printf("Join: dbf / native with an index on D.CODE too = %.2f\n", perIteration_["BM_JoinDbf"] / ordered);
-  }
-
- private:
-  std::map<std::string, double> perIteration_;
-};
-
 }  // namespace
 
+// Prints the runs and then dbf time / native time per statement (medians).
 int main(int argc, char** argv) {
   // Freed memory kept for reuse instead of handed back to the system.
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  // Interleaved unless asked otherwise on the command line.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  if (!given) args.insert(args.begin() + 1, interleave.data());
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
   data();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  benchsupport::MedianReporter reporter;
+  benchsupport::runBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}, reporter);
+  for (const std::string q : {"Join", "Full"}) {
+    const double native = reporter.median("BM_" + q + "Native");
+    if (native > 0) std::printf("%s: dbf / native = %.2f\n", q.c_str(), reporter.median("BM_" + q + "Dbf") / native);
+  }
+  const double ordered = reporter.median("BM_JoinNativeOrdered");
+  if (ordered > 0)
+    std::printf("Join: dbf / native with an index on D.CODE too = %.2f\n", reporter.median("BM_JoinDbf") / ordered);
   return 0;
 }
